@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and tests need (only when missing),
+# then configures and builds into build/ (or $ML_BUILD_DIR).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACKAGES=(
+  build-essential cmake pkg-config g++ clang libclang-rt-14-dev python3
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libicu-dev libsqlite3-dev sqlite3
+  libsdl2-dev libcairo2-dev libpango1.0-dev fonts-wqy-microhei
+  xvfb xdotool imagemagick x11-utils
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}" >&2
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+BUILD_DIR="${ML_BUILD_DIR:-build}"
+JOBS="$(nproc 2>/dev/null || echo 2)"
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="${ML_BUILD_TYPE:-RelWithDebInfo}" ${ML_CMAKE_ARGS:-} >/dev/null
+cmake --build "$BUILD_DIR" -j "$JOBS"

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "platform/kv/base/KvString.h"
+#include "platform/kv/base/KvText.h"
+
+using kvtext::Format;
+
+TEST(KvText, FormatConversions) {
+    const struct {
+        const char16_t* format;
+        std::u16string expected;
+    } kCases[] = {
+        {u"%04d%02d%02d", u"20100214"},
+        {u"%04d年%d月", u"2010年2月"},
+        {u"%02d-%02d", u"2010-02"},
+        {u"100%%", u"100%"},
+        {u"%d%d%d%d", u"2010214%d"},  // a missing argument stays literal
+        {u"%x %d", u"%x 2010"},       // unknown conversion stays literal
+        {u"end %", u"end %"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(kvtext::ToUtf8(c.format));
+        EXPECT_EQ(Format(c.format, {2010, 2, 14}), c.expected);
+    }
+    EXPECT_EQ(Format(u"%04d", {0}), u"0000");
+    EXPECT_EQ(Format(u"%04d", {-5}), u"-005");
+    EXPECT_EQ(Format(u"[%s]", {u"春节"}), u"[春节]");
+    EXPECT_EQ(Format(u"%s", {7}), u"%s");  // wrong type: literal
+}
+
+TEST(KvText, FormatIntoBufferIsBoundedAndTerminated) {
+    char16_t buf[5];
+    size_t n = Format(buf, 5, u"%d年", {123456});
+    EXPECT_EQ(n, 7u);
+    EXPECT_EQ(std::u16string(buf), u"1234");
+    n = Format(buf, 0, u"abc", {});
+    EXPECT_EQ(n, 3u);
+}
+
+TEST(KvText, FormatUserAcceptsOnlyIntAndPercent) {
+    EXPECT_EQ(kvtext::FormatUser(u"%d岁生日", {30}), u"30岁生日");
+    EXPECT_EQ(kvtext::FormatUser(u"%s %n %d %d 50%%", {1}), u"%s %n 1 %d 50%");
+}
+
+TEST(KvText, ScanDate8FollowsSwscanf) {
+    const struct {
+        const char16_t* text;
+        int fields, y, m, d;
+    } kCases[] = {
+        {u"20100214", 3, 2010, 2, 14},
+        {u"00000515", 3, 0, 5, 15},
+        {u"20101399", 3, 2010, 13, 99},   // no range test
+        {u"2010", 1, 2010, 0, 0},          // partial read leaves zeros
+        {u" 2010 2 3", 3, 2010, 2, 3},     // blanks before each number
+        {u"-1000102", 3, -100, 1, 2},      // the sign counts in the width
+        {u"abc", 0, 0, 0, 0},
+        {u"201002x4", 2, 2010, 2, 0},
+        {u"", 0, 0, 0, 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(kvtext::ToUtf8(c.text));
+        int y = 0, m = 0, d = 0;
+        EXPECT_EQ(kvtext::ScanDate8(c.text, &y, &m, &d), c.fields);
+        EXPECT_EQ(y, c.y);
+        EXPECT_EQ(m, c.m);
+        EXPECT_EQ(d, c.d);
+    }
+}
+
+TEST(KvText, WcsToLFollowsWcstol) {
+    const struct {
+        const char16_t* text;
+        int base;
+        long value;
+        size_t used;
+    } kCases[] = {
+        {u"  42abc", 10, 42, 4},
+        {u"-17", 10, -17, 3},
+        {u"0x1F", 0, 31, 4},
+        {u"0x1F", 16, 31, 4},
+        {u"010", 0, 8, 3},
+        {u"abc", 10, 0, 0},
+        {u"0xZ", 16, 0, 1},
+        {u"99999999999999999999", 10, LONG_MAX, 20},
+        {u"-99999999999999999999", 10, LONG_MIN, 21},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(kvtext::ToUtf8(c.text));
+        const char16_t* end = nullptr;
+        EXPECT_EQ(kvtext::WcsToL(c.text, &end, c.base), c.value);
+        EXPECT_EQ(static_cast<size_t>(end - c.text), c.used);
+    }
+}
+
+TEST(KvText, Utf8RoundTripAndReplacement) {
+    std::u16string s = u"农历 😀 A";
+    EXPECT_EQ(kvtext::FromUtf8(kvtext::ToUtf8(s)), s);
+    EXPECT_EQ(kvtext::FromUtf8("a\xFF" "b\xE4\xB8"), u"a\uFFFDb\uFFFD");
+    EXPECT_EQ(kvtext::ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+}
+
+TEST(CKvStringW, AssignAppendRead) {
+    CKvStringW s(u"正月");
+    s += u"初一";
+    EXPECT_EQ(s, std::u16string_view(u"正月初一"));
+    EXPECT_EQ(s.GetLength(), 4);
+    s.Assign(nullptr);
+    EXPECT_TRUE(s.IsEmpty());
+    EXPECT_EQ(s.C_Str()[0], 0);
+}
