@@ -1,0 +1,33 @@
+// The engine's tables: lunar years 1900..2049, solar-term days 1900..2050,
+// and the names of lunar months, days, stems, branches, animals and terms.
+#pragma once
+#include <cstdint>
+
+namespace lunar {
+
+constexpr int32_t kFirstYear = 1900;
+constexpr int32_t kYearCount = 150;       // lunar years 1900..2049
+constexpr int32_t kTermFirstYear = 1900;
+constexpr int32_t kTermYearCount = 151;   // Gregorian years 1900..2050
+
+}  // namespace lunar
+
+// One word per lunar year (index year - 1900):
+//   bits 0-3   leap month L (0 = none; otherwise it follows month L)
+//   bits 4-15  months 1..12, bit 15 = month 1 .. bit 4 = month 12; 1 = 30 days
+//   bit  16    length of the leap month; 1 = 30 days
+//   bits 17-31 zero
+extern const uint32_t LunarYearTable[lunar::kYearCount];
+
+// 12 bytes per Gregorian year 1900..2050 (row year - 1900, column month - 1):
+// high nibble h = first term on day 15 - h, low nibble l = second term on
+// day 15 + l.
+extern const uint8_t SolarTermTable[lunar::kTermYearCount * 12];
+
+extern const uint8_t LunarMonthLengthByBit[2];   // {29, 30}
+extern const char16_t* const LunarMonthNames[12];
+extern const char16_t* const LunarDayNames[30];
+extern const char16_t* const HeavenlyStems[10];
+extern const char16_t* const EarthlyBranches[12];
+extern const char16_t* const ZodiacNames[12];
+extern const char16_t* const SolarTermNames[24];

@@ -1,0 +1,65 @@
+// Gregorian side of the lunar engine: weekdays, day numbers, month lengths,
+// stepping a date by one day, and the weekday names the widget shows.
+// Pure integer computation on static tables; nothing allocates or fails.
+#pragma once
+#include <cstdint>
+
+// A Gregorian date passed by value. `weekday` is WeekdayOf's numbering
+// (1 = Monday .. 7 = Sunday); no arithmetic here reads it.
+struct SolarDate {
+    int32_t year;
+    int32_t month;  // 1..12
+    int32_t day;    // 1..31
+    int32_t weekday;
+};
+
+// The platform's SYSTEMTIME layout as far as StepDay uses it: four unsigned
+// 16-bit fields in this order.
+struct SystemTime {
+    uint16_t year;
+    uint16_t month;
+    uint16_t dayOfWeek;
+    uint16_t day;
+};
+static_assert(sizeof(SystemTime) == 8, "SYSTEMTIME-like layout of four 16-bit fields");
+
+// Month lengths, January first; February is 28 here and 29 at the point of
+// use in leap years.
+extern const uint8_t MonthLengths[12];
+
+// Writable month lengths used only by StepDay; only February ever changes
+// (SetFebruaryLength). Process-wide, UI thread only.
+extern int32_t StepMonthLengths[12];
+
+// Weekday names indexed by WeekdayIndex (0 = Monday).
+extern const char16_t* const WeekdayNamesCN[7];
+extern const char16_t* const WeekdayNamesEN[7];
+
+// Gregorian leap-year rule, applied to every year (no Julian exception).
+constexpr bool IsLeapYear(int32_t year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+// Length of `month` (1..12) of `year`, leap Februaries included; 0 for a
+// month outside 1..12.
+int32_t MonthLength(int32_t year, int32_t month);
+
+// True when year/month/day names a real Gregorian day with year >= 1.
+bool IsValidSolarDate(int32_t year, int32_t month, int32_t day);
+
+// Weekday, 0 = Monday .. 6 = Sunday; dates before 1752-09-03 use the Julian
+// weekday rule, later dates the Gregorian one.
+int32_t WeekdayIndex(int32_t year, int32_t month, int32_t day);
+// Weekday, 1 = Monday .. 7 = Sunday (WeekdayIndex + 1).
+int32_t WeekdayOf(int32_t year, int32_t month, int32_t day);
+
+// Proleptic Gregorian ordinal: 0001-01-01 is day 1, 1900-01-31 is 693626.
+int32_t DayNumber(SolarDate date);
+// DayNumber(a) - DayNumber(b); positive when a is later.
+int32_t DaysBetween(SolarDate a, SolarDate b);
+
+// Sets February of StepMonthLengths to 29 or 28 for `year`.
+void SetFebruaryLength(int32_t year);
+// Moves the date one day forward or backward in place; year, month and day
+// change, dayOfWeek is left as it was.
+void StepDay(SystemTime* date, bool backward);
