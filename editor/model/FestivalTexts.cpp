@@ -1,0 +1,173 @@
+#include "editor/model/FestivalTexts.h"
+
+#include "platform/kv/base/KvText.h"
+
+namespace editor {
+
+namespace {
+
+const char16_t* const kCategories[kCategoryCount] = {u"生日", u"节假日", u"提醒"};
+
+const char16_t* const kSubCategories[kCategoryCount][4] = {
+    {u"农历生日", u"公历生日", nullptr, nullptr},
+    {u"农历节日", u"公历节日", u"农历假日", u"公历假日"},
+    {u"周提醒", u"月提醒", u"倒计时", u"计时"},
+};
+const int kSubCounts[kCategoryCount] = {2, 4, 4};
+
+// Searched from the top; the first equal code wins.
+struct FilterRow {
+    int code;
+    int kind;
+    int reminderKind;  // 0 for kinds 1..6
+};
+const FilterRow kFilterTable[] = {
+    {0, 1, 0},  {1, 2, 0},  {16, 3, 0}, {17, 4, 0}, {18, 5, 0},
+    {19, 6, 0}, {32, 7, 1}, {33, 7, 2}, {34, 7, 3}, {35, 7, 4},
+};
+
+const char16_t* const kTypeNames[kTypeCount] = {
+    u"农历生日", u"公历生日", u"农历节日", u"公历节日", u"农历假日",
+    u"公历假日", u"每周",     u"每月",     u"倒计时",   u"计时",
+};
+
+const char16_t* const kWeekdays[7] = {u"一", u"二", u"三", u"四", u"五", u"六", u"日"};
+
+// Reminder rows carry their sub-category's label as title.
+const char16_t* const kReminderTitles[4] = {u"周提醒", u"月提醒", u"倒计时", u"计时"};
+
+constexpr size_t kRowDateBuffer = 20;
+
+}  // namespace
+
+const char16_t* CategoryName(int category) {
+    if (category < 0 || category >= kCategoryCount) return nullptr;
+    return kCategories[category];
+}
+
+int SubCategoryCount(int category) {
+    if (category < 0 || category >= kCategoryCount) return 0;
+    return kSubCounts[category];
+}
+
+const char16_t* SubCategoryName(int category, int sub) {
+    if (sub < 0 || sub >= SubCategoryCount(category)) return nullptr;
+    return kSubCategories[category][sub];
+}
+
+void NormalizeCategory(int* category, int* sub) {
+    if (static_cast<unsigned>(*category) >= kCategoryCount) *category = 0;
+    if (static_cast<unsigned>(*sub) >= static_cast<unsigned>(kSubCounts[*category])) *sub = 0;
+}
+
+bool LookupFilterCode(int code, int* kind, int* reminderKind) {
+    for (const FilterRow& row : kFilterTable) {
+        if (row.code == code) {
+            *kind = row.kind;
+            *reminderKind = row.reminderKind;
+            return true;
+        }
+    }
+    return false;
+}
+
+void NewRecordKind(int category, int sub, int* kind, int* reminderKind) {
+    *reminderKind = 0;
+    if (category == 2) {
+        *kind = 7;
+        *reminderKind = sub + 1;
+    } else if (category == 0) {
+        *kind = sub + 1;
+    } else {
+        *kind = sub + 3;
+    }
+}
+
+int TypeIndex(int kind, int reminderKind) {
+    if (kind >= 1 && kind <= 6) return kind - 1;
+    if (kind == 7 && reminderKind >= 1 && reminderKind <= 4) return 5 + reminderKind;
+    return -1;
+}
+
+const char16_t* TypeNameAt(int index) {
+    if (index < 0 || index >= kTypeCount) return nullptr;
+    return kTypeNames[index];
+}
+
+const char16_t* TypeName(int kind, int reminderKind) {
+    const char16_t* name = TypeNameAt(TypeIndex(kind, reminderKind));
+    return name ? name : u"";
+}
+
+const char16_t* WeekdayName(int weekday) {
+    if (weekday < 1 || weekday > 7) return nullptr;
+    return kWeekdays[weekday - 1];
+}
+
+std::u16string RowTitle(int currentKind, int sub, const char16_t* name) {
+    if (currentKind >= 1 && currentKind <= 6) return name ? name : u"";
+    if (currentKind == 7 && sub >= 0 && sub < 4) return kReminderTitles[sub];
+    return u"";
+}
+
+std::u16string RowDateText(int currentKind, int sub, int year, int month, int day) {
+    char16_t buf[kRowDateBuffer];
+    if (currentKind >= 1 && currentKind <= 6) {
+        if (year == 0)
+            kvtext::Format(buf, kRowDateBuffer, u"%02d-%02d", {month, day});
+        else
+            kvtext::Format(buf, kRowDateBuffer, u"%04d-%02d-%02d", {year, month, day});
+        return buf;
+    }
+    switch (sub) {
+        case 0: {
+            const char16_t* weekday = WeekdayName(year);
+            if (!weekday) return u"未知";  // never produced by the loader
+            kvtext::Format(buf, kRowDateBuffer, u"每周%s", {weekday});
+            return buf;
+        }
+        case 1:
+            kvtext::Format(buf, kRowDateBuffer, u"每月%d号", {year});
+            return buf;
+        case 2:
+        case 3:
+            kvtext::Format(buf, kRowDateBuffer, u"%04d-%02d-%02d", {year, month, day});
+            return buf;
+        default:
+            return u"未知";
+    }
+}
+
+std::u16string EditDateText(DateForm form, int year, int month, int day, size_t capacity) {
+    std::u16string buf(capacity ? capacity : 1, u'\0');
+    switch (form) {
+        case DateForm::WithYear:
+            kvtext::Format(buf.data(), capacity, u"%04d年%02d月%02d日", {year, month, day});
+            break;
+        case DateForm::NoYear:
+            kvtext::Format(buf.data(), capacity, u"%02d月%02d日", {month, day});
+            break;
+        case DateForm::Weekday: {
+            const char16_t* weekday = WeekdayName(year);
+            if (!weekday) return u"未知";
+            kvtext::Format(buf.data(), capacity, u"每周%s", {weekday});
+            break;
+        }
+        case DateForm::DayOfMonth:
+            kvtext::Format(buf.data(), capacity, u"每月%d号", {year});
+            break;
+    }
+    buf.resize(kvtext::Length(buf.c_str()));
+    return buf;
+}
+
+DateForm DateFormFor(int kind, int reminderKind, int year) {
+    if (kind == 7) {
+        if (reminderKind == 3 || reminderKind == 4) return DateForm::WithYear;
+        if (reminderKind == 1) return DateForm::Weekday;
+        return DateForm::DayOfMonth;
+    }
+    return year == 0 ? DateForm::NoYear : DateForm::WithYear;
+}
+
+}  // namespace editor
