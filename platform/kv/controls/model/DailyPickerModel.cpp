@@ -1,0 +1,92 @@
+#include "platform/kv/controls/model/DailyPickerModel.h"
+
+#include <algorithm>
+
+#include "platform/kv/base/KvText.h"
+#include "platform/kv/controls/model/KvDateMath.h"
+
+namespace kvctl {
+
+namespace {
+const char16_t* const kWeekdayNames[7] = {u"一", u"二", u"三", u"四", u"五", u"六", u"日"};
+}  // namespace
+
+DailyPickerModel::DailyPickerModel() {
+    for (auto& c : columns_) c.wheel.Configure(1, 0);
+}
+
+void DailyPickerModel::SetColumn(int column, int firstValue, int count, int startIndex,
+                                 int width, std::u16string unit) {
+    if (column < 0 || column > 2) return;
+    mode_ = Mode::kThreeColumns;
+    Column_& c = columns_[column];
+    c.first = firstValue;
+    c.width = std::max(0, width);
+    c.requested = startIndex;
+    c.unit = std::move(unit);
+    c.wheel.Configure(count, startIndex);
+}
+
+void DailyPickerModel::SetSingleColumn(int setting, int startIndex, int width,
+                                       std::u16string unit) {
+    mode_ = Mode::kSingleColumn;
+    setting_ = setting;
+    Column_& c = columns_[0];
+    c.first = 1;
+    c.width = std::max(0, width);
+    c.requested = startIndex;
+    c.unit = std::move(unit);
+    c.wheel.Configure((setting & kWeekdays) ? 7 : 31, startIndex);
+}
+
+int DailyPickerModel::ColumnWidth(int column) const {
+    if (column < 0 || column >= ColumnCount()) return 0;
+    return columns_[column].width;
+}
+
+int DailyPickerModel::Value(int column) const {
+    const Column_& c = columns_[Clamp(column)];
+    return c.first + c.wheel.Index();
+}
+
+void DailyPickerModel::FitDayColumn() {
+    columns_[2].wheel.SetCount(MaxDaysInMonth(Month(), Year()));
+}
+
+void DailyPickerModel::Prepare() {
+    if (mode_ != Mode::kThreeColumns || !follow_) return;
+    Column_& year = columns_[0];
+    const int wantDay = columns_[2].first + columns_[2].requested;
+    const bool yearOutside = year.requested < 0 || year.requested >= year.wheel.Count();
+    if (yearOutside && wantDay >= 1 && wantDay <= 31) {
+        // Walk inwards from the clamped end until the start day exists in
+        // the start month of that year (at most a few steps, for leap days).
+        const int step = year.requested < 0 ? 1 : -1;
+        int i = year.wheel.Index();
+        for (int tries = 0; tries < 8; ++tries) {
+            if (MaxDaysInMonth(Month(), year.first + i) >= wantDay) break;
+            const int next = i + step;
+            if (next < 0 || next >= year.wheel.Count()) break;
+            i = next;
+        }
+        year.wheel.SetIndex(i);
+    }
+    // Day count from the start month and year; the start day, clamped into it.
+    columns_[2].wheel.Configure(MaxDaysInMonth(Month(), Year()), columns_[2].requested);
+}
+
+void DailyPickerModel::OnColumnSettled(int column) {
+    if (mode_ == Mode::kThreeColumns && follow_ && (column == 0 || column == 1)) FitDayColumn();
+}
+
+std::u16string DailyPickerModel::EntryText(int column, int index) const {
+    const Column_& c = columns_[Clamp(column)];
+    if (mode_ == Mode::kSingleColumn && (setting_ & kWeekdays)) {
+        const int i = std::clamp(index, 0, 6);
+        return c.unit + kWeekdayNames[i];
+    }
+    std::u16string text = kvtext::Format(u"%d", {c.first + index});
+    return text + c.unit;
+}
+
+}  // namespace kvctl
