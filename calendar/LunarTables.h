@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "calendar/LunarYearTable.h"
+
 namespace lunar {
 
 constexpr int32_t kFirstYear = 1900;
@@ -17,7 +19,8 @@ constexpr int32_t kTermYearCount = 151;   // Gregorian years 1900..2050
 //   bits 4-15  months 1..12, bit 15 = month 1 .. bit 4 = month 12; 1 = 30 days
 //   bit  16    length of the leap month; 1 = 30 days
 //   bits 17-31 zero
-extern const uint32_t LunarYearTable[lunar::kYearCount];
+// Defined constexpr in LunarYearTable.h.
+static_assert(sizeof(LunarYearTable) / sizeof(LunarYearTable[0]) == lunar::kYearCount);
 
 // 12 bytes per Gregorian year 1900..2050 (row year - 1900, column month - 1):
 // high nibble h = first term on day 15 - h, low nibble l = second term on

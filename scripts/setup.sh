@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   build-essential cmake pkg-config g++ clang libclang-rt-14-dev python3
   libgtest-dev libgmock-dev libbenchmark-dev
-  libicu-dev libsqlite3-dev sqlite3
+  libicu-dev libsqlite3-dev sqlite3 python3-erfa
   libsdl2-dev libcairo2-dev libpango1.0-dev fonts-wqy-microhei
   xvfb xdotool imagemagick x11-utils
 )

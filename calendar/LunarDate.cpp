@@ -1,0 +1,181 @@
+#include "calendar/LunarDate.h"
+
+#include <array>
+
+#include "calendar/LunarTables.h"
+#include "calendar/WidgetStore.h"
+
+namespace {
+
+constexpr int32_t LeapMonthOf(uint32_t word) { return static_cast<int32_t>(word & 0xF); }
+
+// Length of regular month m (1..12) of lunar year `word`.     // 29 or 30
+constexpr int32_t RegularMonthLength(uint32_t word, int32_t m) {
+    return (word >> (16 - m)) & 1 ? 30 : 29;
+}
+
+constexpr int32_t LeapMonthLength(uint32_t word) { return (word & 0x10000) ? 30 : 29; }
+
+// Days of the lunar year: its twelve months plus the leap month.  // 353..385
+constexpr int32_t YearLength(uint32_t word) {
+    int32_t days = 0;
+    for (int32_t m = 1; m <= 12; ++m) days += RegularMonthLength(word, m);
+    if (LeapMonthOf(word)) days += LeapMonthLength(word);
+    return days;
+}
+
+// Day offset (days since 1900-01-31) of the first day of every lunar year
+// 1900..2049; the last entry is the end of the table.
+constexpr std::array<int32_t, lunar::kYearCount + 1> MakeYearStarts() {
+    std::array<int32_t, lunar::kYearCount + 1> starts{};
+    for (int32_t i = 0; i < lunar::kYearCount; ++i) starts[i + 1] = starts[i] + YearLength(LunarYearTable[i]);
+    return starts;
+}
+constexpr auto kYearStart = MakeYearStarts();
+// 1900-01-31 + 54779 days = 2050-01-23, the day after the last convertible day.
+static_assert(kYearStart[lunar::kYearCount] == 54779, "lunar table must end on 2050-01-22");
+
+// The day offset is measured from this date, the first day of lunar 1900.
+constexpr SolarDate kEpoch = {1900, 1, 31, 0};
+
+bool InLunarTable(int32_t lunarYear) {
+    return lunarYear >= lunar::kFirstYear && lunarYear < lunar::kFirstYear + lunar::kYearCount;
+}
+
+CKvStringW Pair(const char16_t* a, const char16_t* b) {
+    CKvStringW text(a);
+    text += b;
+    return text;
+}
+
+}  // namespace
+
+LunarDate::LunarDate(int32_t year, int32_t month, int32_t day)
+    : BaseDate(kEpoch),
+      solar{year, month, day, WeekdayOf(year, month, day)},
+      lunarYear(year),
+      lunarMonth(-1),
+      lunarDay(-1),
+      monthSlot(0),
+      solarTerms{0, u"", 0, u""},
+      yearDays(0),
+      monthDays{} {
+    BaseDate.weekday = WeekdayOf(BaseDate.year, BaseDate.month, BaseDate.day);
+    EnsureWidgetFestivalStore();
+}
+
+void LunarDate::ToLunar() {
+    lunarYear = solar.year;
+    lunarMonth = -1;
+    lunarDay = -1;
+    monthSlot = 0;
+    if (!IsValidSolarDate(solar.year, solar.month, solar.day)) return;
+    const int32_t offset = DaysBetween(solar, BaseDate);
+    if (offset < 0 || offset >= kYearStart[lunar::kYearCount]) return;
+
+    // Year: lunar years average 365.24 days and a year start never drifts
+    // more than a month from that mean, so the guess is off by at most one.
+    int32_t y = static_cast<int32_t>(static_cast<int64_t>(offset) * 10000 / 3652425);  // 0..149
+    if (y > lunar::kYearCount - 1) y = lunar::kYearCount - 1;
+    while (kYearStart[y] > offset) --y;
+    while (kYearStart[y + 1] <= offset) ++y;
+    int32_t rest = offset - kYearStart[y];  // 0..384
+
+    // Month slots in year order, the leap month after its predecessor.
+    const uint32_t word = LunarYearTable[y];
+    const int32_t leap = LeapMonthOf(word);
+    int32_t slot = 1;
+    for (int32_t m = 1; m <= 12; ++m) {
+        int32_t len = RegularMonthLength(word, m);
+        if (rest < len) {
+            lunarMonth = m;
+            break;
+        }
+        rest -= len;
+        ++slot;
+        if (m == leap) {
+            len = LeapMonthLength(word);
+            if (rest < len) {
+                lunarMonth = m;
+                break;
+            }
+            rest -= len;
+            ++slot;
+        }
+    }
+    lunarYear = lunar::kFirstYear + y;
+    monthSlot = slot;       // 1..13
+    lunarDay = rest + 1;    // 1..30
+}
+
+void LunarDate::LoadMonthLengths() {
+    for (auto& d : monthDays) d = 0;
+    if (!InLunarTable(lunarYear)) return;
+    const uint32_t word = LunarYearTable[lunarYear - lunar::kFirstYear];
+    for (int32_t i = 0; i < 12; ++i) monthDays[i] = LunarMonthLengthByBit[(word >> (15 - i)) & 1];
+    const int32_t leap = LeapMonthOf(word);
+    if (leap > 0) {
+        for (int32_t i = 12; i > leap; --i) monthDays[i] = monthDays[i - 1];
+        monthDays[leap] = LunarMonthLengthByBit[(word >> 16) & 1];
+    }
+}
+
+bool LunarDate::IsLeapMonth() const {
+    if (!IsConverted()) return false;
+    const int32_t leap = LeapMonthOf(LunarYearTable[lunarYear - lunar::kFirstYear]);
+    return lunarMonth == leap && lunarMonth != monthSlot;
+}
+
+CKvStringW LunarDate::MonthName() const {
+    if (!IsConverted()) return CKvStringW();
+    return CKvStringW(LunarMonthNames[lunarMonth - 1]);
+}
+
+CKvStringW LunarDate::DayName() const {
+    if (!IsConverted()) return CKvStringW();
+    return CKvStringW(LunarDayNames[lunarDay - 1]);
+}
+
+const SolarTermPair* LunarDate::SolarTerms() {
+    solarTerms = {0, u"", 0, u""};
+    const int32_t row = solar.year - lunar::kTermFirstYear;
+    if (row < 0 || row >= lunar::kTermYearCount || solar.month < 1 || solar.month > 12) return &solarTerms;
+    const uint8_t b = SolarTermTable[row * 12 + solar.month - 1];
+    solarTerms.firstDay = 15u - (b >> 4);     // 3..9
+    solarTerms.secondDay = 15u + (b & 0xFu);  // 18..24
+    solarTerms.firstName = SolarTermNames[2 * (solar.month - 1)];
+    solarTerms.secondName = SolarTermNames[2 * (solar.month - 1) + 1];
+    return &solarTerms;
+}
+
+CKvStringW LunarDate::YearGanZhi(uint8_t* stem, uint8_t* branch) const {
+    if (!IsConverted()) return CKvStringW();
+    const int32_t k = (lunarYear - 4) % 60;  // lunar year 4 is 甲子; lunarYear >= 1900 keeps k >= 0
+    if (stem) *stem = static_cast<uint8_t>(k % 10);
+    if (branch) *branch = static_cast<uint8_t>(k % 12);
+    return Pair(HeavenlyStems[k % 10], EarthlyBranches[k % 12]);
+}
+
+CKvStringW LunarDate::Zodiac(uint8_t* branch) const {
+    uint8_t b = 0;
+    if (YearGanZhi(nullptr, &b).IsEmpty()) return CKvStringW();
+    if (branch) *branch = b;
+    return CKvStringW(ZodiacNames[b]);
+}
+
+CKvStringW LunarDate::MonthGanZhi() const {
+    uint8_t g = 0;
+    if (YearGanZhi(&g, nullptr).IsEmpty()) return CKvStringW();
+    const int32_t m = lunarMonth;                  // 1..12
+    const int32_t s = (m + 1 + 2 * (g % 5)) % 10;  // month 1 of a 甲/己 year is 丙寅
+    return Pair(HeavenlyStems[s], EarthlyBranches[(m + 1) % 12]);
+}
+
+CKvStringW LunarDate::DayGanZhi(uint8_t* stem, uint8_t* branch) const {
+    if (!IsConverted()) return CKvStringW();
+    const int32_t offset = DaysBetween(solar, BaseDate);  // 0..54785
+    const int32_t k = (offset + 40) % 60;                 // 1900-02-20 (offset 20) is 甲子
+    if (stem) *stem = static_cast<uint8_t>(k % 10);
+    if (branch) *branch = static_cast<uint8_t>(k % 12);
+    return Pair(HeavenlyStems[k % 10], EarthlyBranches[k % 12]);
+}
