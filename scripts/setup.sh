@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev libsqlite3-dev sqlite3 python3-erfa
   libsdl2-dev libcairo2-dev libpango1.0-dev fonts-wqy-microhei
+  python3-cairo python3-gi python3-gi-cairo gir1.2-pango-1.0 fonts-arphic-ukai
   xvfb xdotool imagemagick x11-utils
 )
 
