@@ -1,0 +1,98 @@
+// The reader of the list file sys_festivals.txt, fed with the file's bytes in
+// pieces of any size. It appends the records it accepts to a store and tells
+// an optional observer about every line it skips; the store itself stays
+// silent about them.
+//
+// The file:
+//
+//   first two bytes   form
+//   FF FE             UTF-16 little-endian, the mark skipped
+//   FE FF             UTF-16 big-endian, the mark skipped
+//   EF BB             UTF-8: not accepted, nothing is read
+//   anything else     ANSI (GB18030, a superset of GBK), no mark
+//
+//   line      = text LF                 (a CR before the LF ends a data line too;
+//                                        a last line without LF is not read;
+//                                        a NUL ends the line's text)
+//   empty     =                         ignored
+//   header    = "[" name "]" anything   name != "": the section of that name,
+//                                        none when no kind has that name
+//             | "[" no "]" at all       section none
+//   data      = digit f1 "|" f2 "|" f3  f3 = the rest, "|" included; only
+//                                        read in a section
+//   other     = "#" comment, "[]", blank, tab, anything else: ignored
+//
+//   kinds 1-6:   f1 = date "%04d%02d%02d", f2 = name, f3 = detail
+//   SolarRemind: f2 = "每周" | "每月" | "倒计" | "顺计", f3 = detail,
+//                f1 = weekday 1..7 ("%d") | day of month 1..31 ("%d") | date
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class FestivalStore;
+
+// How the list file is encoded, from its first two bytes.
+enum class TextEncoding { NoMark = 0, Utf16LeMark = 1, Utf16BeMark = 2, Utf8Mark = 3 };
+
+// Why a line gave no record.
+enum class SkipReason {
+    NoSection,            // data line outside any known section
+    UnknownSection,       // header naming no kind
+    HeaderWithoutBracket, // header without "]"
+    FewerThanTwoBars,     // data line with fewer than two "|"
+    UnknownReminderWord,  // reminder line with an unknown word
+    WeekdayOutOfRange,    // weekly reminder not on 1..7
+    DayOfMonthOutOfRange, // monthly reminder not on 1..31
+    NoLineFeed,           // last line without a line feed
+};
+// Why a file gave nothing at all.
+enum class LoadProblem {
+    NotFound,    // no file at the path (Load returns false)
+    Utf8File,    // the file is in UTF-8 form (Load returns false)
+    Unreadable,  // found but could not be read (Load returns true)
+};
+
+const char* SkipReasonText(SkipReason reason);
+const char* LoadProblemText(LoadProblem problem);
+
+class ListLoadObserver {
+public:
+    virtual ~ListLoadObserver() = default;
+    // `line` counts from 1.
+    virtual void Skipped(int64_t line, SkipReason reason) {}
+    virtual void Failed(LoadProblem problem) {}
+};
+
+class ListFileReader {
+public:
+    ListFileReader(FestivalStore& store, ListLoadObserver* observer);
+
+    // The next bytes of the file. False once the file is known to be in the
+    // UTF-8 form; everything fed is then ignored.
+    bool Feed(std::string_view bytes);
+    // The end of the file; the unterminated last line is not read. False for
+    // the UTF-8 form.
+    bool Finish();
+
+    TextEncoding Encoding() const { return encoding_; }
+
+private:
+    void Decide();
+    void ScanLines(bool atEnd);
+    void TakeAnsiLine(const char* bytes, size_t length);
+    void TakeWideLine(const char* bytes, size_t length);
+    void ParseLine();
+    void ParseDataLine();
+    void Skip(SkipReason reason);
+
+    FestivalStore& store_;
+    ListLoadObserver* observer_;
+    TextEncoding encoding_ = TextEncoding::NoMark;
+    bool decided_ = false;
+    std::string pending_;    // bytes not yet split into lines
+    size_t scanned_ = 0;     // bytes of pending_ known to hold no line feed
+    std::u16string line_;    // the current line, zero-terminated
+    int64_t lineNumber_ = 0;
+    int32_t currentSection_ = 0;
+};
