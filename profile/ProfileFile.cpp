@@ -1,0 +1,113 @@
+#include "profile/ProfileFile.h"
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "platform/kv/base/KvText.h"
+#include "platform/os/DeviceFiles.h"
+#include "profile/ProfileFormat.h"
+#include "profile/ProfileIo.h"
+
+namespace profile {
+
+namespace {
+
+// Loads the file at `path`, checks its mark and gives its text: every unit
+// after the mark. An odd last byte is read as the low byte of a unit whose
+// high byte is 0 (as the zero padding after the file's end gives it), so a
+// rewrite keeps whole units.
+bool LoadText(const char16_t* path, bool forWrite, std::u16string* text) {
+    std::string bytes;
+    if (!io::LoadFile(path, forWrite, &bytes)) return false;
+    if (bytes.size() < 2) return false;
+    if (static_cast<unsigned char>(bytes[0]) != 0xFF || static_cast<unsigned char>(bytes[1]) != 0xFE)
+        return false;
+    size_t units = (bytes.size() - 2 + 1) / 2;
+    text->resize(units);
+    for (size_t i = 0; i < units; ++i) {
+        unsigned lo = static_cast<unsigned char>(bytes[2 + 2 * i]);
+        unsigned hi = 2 + 2 * i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[3 + 2 * i]) : 0;
+        (*text)[i] = static_cast<char16_t>(lo | hi << 8);
+    }
+    return true;
+}
+
+std::string Encode(std::u16string_view text) {
+    std::string bytes;
+    bytes.reserve(2 + 2 * text.size());
+    bytes.push_back('\xFF');
+    bytes.push_back('\xFE');
+    for (char16_t c : text) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    return bytes;
+}
+
+}  // namespace
+
+bool ProfileReadString(const char16_t* section, const char16_t* key, char16_t** result,
+                       const char16_t* path) {
+    if (!section || !key || !result || !path || !*section) return false;
+    std::u16string text;
+    if (!LoadText(path, false, &text)) return false;
+    std::u16string value;
+    if (!ReadValue(text, section, key, &value)) return false;
+    auto* copy = new char16_t[value.size() + 1]();
+    std::memcpy(copy, value.data(), value.size() * sizeof(char16_t));
+    *result = copy;
+    return true;
+}
+
+void ProfileFreeString(char16_t* text) { delete[] text; }
+
+bool ProfileWriteString(const char16_t* section, const char16_t* key, const char16_t* value,
+                        const char16_t* path) {
+    // An absent value or an absent or empty key has no line to write.
+    if (!section || !key || !value || !path || !*section || !*key) return false;
+    std::u16string text;
+    if (!LoadText(path, true, &text)) return false;
+    return io::ReplaceFile(path, Encode(ApplyWrite(text, section, key, value)));
+}
+
+bool ProfileReadInt(const char16_t* section, const char16_t* key, int32_t* result,
+                    const char16_t* path) {
+    if (!result) return false;
+    char16_t* text = nullptr;
+    if (!ProfileReadString(section, key, &text, path)) return false;
+    long v = kvtext::WcsToL(text, nullptr, 10);
+    ProfileFreeString(text);
+    // The device's long is 32 bits wide, so wcstol saturates there.
+    if (v > INT32_MAX) v = INT32_MAX;
+    if (v < INT32_MIN) v = INT32_MIN;
+    *result = static_cast<int32_t>(v);
+    return true;
+}
+
+bool ProfileWriteInt(const char16_t* section, const char16_t* key, int32_t value,
+                     const char16_t* path) {
+    char16_t buf[16] = {};
+    kvtext::Format(buf, 16, u"%d", {static_cast<int>(value)});
+    return ProfileWriteString(section, key, buf, path);
+}
+
+bool ProfileCreate(const char16_t* path) {
+    if (!path) return false;
+    std::u16string_view p(path);
+    if (p.size() < 5) return false;
+    size_t dot = p.rfind(u'.');
+    if (dot == std::u16string_view::npos) return false;
+    std::u16string ext(p.substr(dot));
+    for (char16_t& c : ext)
+        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+    if (ext != u".INI") return false;
+    size_t sep = p.find_last_of(u"\\/");
+    if (sep == std::u16string_view::npos) return false;
+    std::u16string_view folder = p.substr(0, sep);
+    if (!folder.empty() && !os::FileExists(folder)) return false;
+    return io::ReplaceFile(p, std::string_view("\xFF\xFE", 2));
+}
+
+}  // namespace profile

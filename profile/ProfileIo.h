@@ -1,0 +1,86 @@
+// File access of the profile operations: whole-file loads and crash-safe
+// replacement, with counters, a fault-injection hook and write batching.
+//
+// A file is never rewritten in place. The new content goes to a temporary
+// file beside it, which is flushed to storage and then renamed over the old
+// name; the folder is flushed last. Whatever step fails (or if power is
+// lost), the name holds either the complete old or the complete new content.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace profile::io {
+
+// The steps of the file access, in the order a replacement takes them.
+enum class Step {
+    Open,        // open an existing file (read, or read and write)
+    Read,        // read the whole file
+    CreateTemp,  // create the temporary file beside the target
+    Write,       // write the content to it
+    Sync,        // flush the temporary file to storage
+    Rename,      // rename it over the target
+    SyncFolder,  // flush the folder holding the name
+};
+const char* StepName(Step step);
+
+// Test hook: called before every step; returning true makes that step fail
+// as the system call would. Empty = no faults.
+void SetFaultHook(std::function<bool(Step)> hook);
+
+// How often whole files were loaded from and written to storage (a write
+// is one complete replacement, or the creation of a file).
+struct Stats {
+    uint64_t loads = 0;
+    uint64_t writes = 0;
+};
+Stats GetStats();
+void ResetStats();
+
+// Reads the whole file at `path`. Fails when nothing exists there, it is not
+// a regular file, it cannot be opened (for reading and writing when
+// `forWrite`) or read.
+bool LoadFile(std::u16string_view path, bool forWrite, std::string* bytes);
+
+// Gives the file at `path` the content `bytes`, replacing any file of that
+// name (keeping its permissions; through a symbolic link, the file it
+// names is replaced).
+bool ReplaceFile(std::u16string_view path, std::string_view bytes);
+
+// While a Batch for a path is alive, the loads and replacements of that
+// file work on one copy in memory, loaded on first use; Commit (or the
+// destructor) then writes the final content with one ReplaceFile. The
+// file's final content is the same as without the batch, only written once
+// and atomically. One batch at a time; a second one made while another is
+// alive does nothing.
+class Batch {
+public:
+    explicit Batch(std::u16string_view path);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    // Writes pending changes; true when there were none or they were written.
+    bool Commit();
+
+    // Process-wide switch for tests and benchmarks: when off, batches do
+    // nothing and every operation goes to the file.
+    static void SetEnabled(bool enabled);
+
+private:
+    friend bool LoadFile(std::u16string_view, bool, std::string*);
+    static Batch* ActiveFor(std::u16string_view path);
+    friend bool ReplaceFile(std::u16string_view, std::string_view);
+    bool active_ = false;
+    std::string nativePath_;
+    std::u16string path_;
+    bool loaded_ = false;  // the file was looked at
+    bool readOk_ = false;  // it could be loaded for reading
+    bool writeOk_ = false; // and opened for writing
+    bool dirty_ = false;
+    std::string bytes_;
+};
+
+}  // namespace profile::io

@@ -1,0 +1,252 @@
+// The skin layout over widgetcalendar.ini: first start, hand edits, partial
+// files, the write batching and the skin command of the moonleaf tool.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "ProfileTestUtil.h"
+#include "profile/ProfileIo.h"
+#include "widget/model/WidgetLayout.h"
+
+using proftest::ReadBytes;
+using proftest::TempDir;
+using proftest::Utf16File;
+using proftest::WriteBytes;
+
+namespace {
+
+const std::string kExpectedFirstStart = ReadBytes(ML_SOURCE_DIR "/tests/profile/data/first_start_widgetcalendar.ini");
+
+std::u16string IniPath(const TempDir& dir) { return dir.File16("widgetcalendar.ini"); }
+std::string IniFile(const TempDir& dir) { return dir.File("widgetcalendar.ini"); }
+
+std::string Name(const profile::ProfileSetting* s) {
+    return kvtext::ToUtf8(s->Section()) + "." + kvtext::ToUtf8(s->Key());
+}
+
+// Restores batching however a test ends.
+struct BatchSwitch {
+    explicit BatchSwitch(bool on) { profile::io::Batch::SetEnabled(on); }
+    ~BatchSwitch() { profile::io::Batch::SetEnabled(true); }
+};
+
+TEST(WidgetLayout, FirstStartWritesEveryDefault) {
+    ASSERT_GT(kExpectedFirstStart.size(), 2000u);
+    for (bool batched : {true, false}) {
+        SCOPED_TRACE(batched ? "batched" : "one write per key");
+        BatchSwitch sw(batched);
+        TempDir dir;
+        profile::io::ResetStats();
+        WidgetLayout layout(IniPath(dir).c_str());
+        EXPECT_EQ(ReadBytes(IniFile(dir)), kExpectedFirstStart);
+        EXPECT_EQ(dir.Files().size(), 1u);
+        // Creation, the base's key, then the layout's keys at once.
+        if (batched) EXPECT_EQ(profile::io::GetStats().writes, 3u);
+        else EXPECT_EQ(profile::io::GetStats().writes, 158u);
+
+        EXPECT_EQ(layout.Bindings().size(), 157u);
+        EXPECT_EQ(Name(layout.Bindings().front()), "Config.iniVersion");
+        EXPECT_EQ(Name(layout.Bindings()[1]), "Widget.Width");
+        EXPECT_EQ(Name(layout.Bindings().back()), "Widget.DoubleClick");
+        EXPECT_EQ(layout.Width(), 4);
+        EXPECT_EQ(layout.Height(), 2);
+        EXPECT_EQ(std::u16string(layout.DoubleClick()), u"\\Disk\\Programs\\Tools\\Q5Calendar\\Q5Calendar.exe");
+        EXPECT_EQ(layout.day.Color(), 16777215);
+        EXPECT_EQ(layout.day.Color2(), 4210943);
+        EXPECT_EQ(layout.yearMonth.Color2(), 0);
+        EXPECT_EQ(layout.zodiac.W(), 90);
+        EXPECT_EQ(layout.icons[5].X(), 235);
+        EXPECT_EQ(layout.icons[5].Y(), 150);
+        EXPECT_EQ(layout.lunarHoliday.Y(), 149);
+        EXPECT_EQ(layout.solarHoliday.Y(), 193);
+        EXPECT_FALSE(layout.clock[WidgetLayout::kClockHour].Shown());
+        EXPECT_EQ(layout.clock[WidgetLayout::kClockColon].Alignment(), 1);
+        EXPECT_TRUE(layout.day.Shown());
+    }
+}
+
+TEST(WidgetLayout, WarmStartReadsHandEditsAndWritesNothing) {
+    TempDir dir;
+    // The complete file as an author might edit it: LF line ends, other
+    // values, the day hidden, a Color key in Day (which Day does not read).
+    std::string text = ReadBytes(ML_SOURCE_DIR "/tests/profile/data/first_start_widgetcalendar.ini");
+    std::u16string utf16;
+    for (size_t i = 2; i + 1 < text.size(); i += 2)
+        utf16.push_back(static_cast<char16_t>(static_cast<unsigned char>(text[i]) | static_cast<unsigned char>(text[i + 1]) << 8));
+    std::string edited = kvtext::ToUtf8(utf16);
+    auto replace = [&](const std::string& from, const std::string& to) {
+        size_t at = edited.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        edited.replace(at, from.size(), to);
+    };
+    replace("  Width=4", "  Width=3");
+    replace("[Day]\r\n  X=0", "[Day]\r\n  Color=255\r\n  X=0");
+    replace("  Color2=4210943\r\n  Alignment=5\r\n  Weight=700\r\n  Show=1",
+            "  Color2=65280\r\n  Alignment=5\r\n  Weight=700\r\n  Show=0");
+    replace("[ClockHour]\r\n  X=0\r\n  Y=0\r\n  W=0\r\n  H=0\r\n  FontSize=0",
+            "[ClockHour]\r\n  X=10\r\n  Y=5\r\n  W=60\r\n  H=30\r\n  FontSize=28");
+    replace("[ClockMinute]", "[ClockMinute]\r\n  junk line");
+    replace("Q5Calendar.exe", "Q5Calendar.exe --today");
+    // ClockHour's Show=0 is its last key line; the one after [ClockHour].
+    size_t hour = edited.find("[ClockHour]");
+    size_t show = edited.find("  Show=0", hour);
+    edited.replace(show, 8, "  Show=1");
+    for (size_t at = 0; (at = edited.find("\r\n", at)) != std::string::npos;) edited.erase(at, 1);
+    WriteBytes(IniFile(dir), Utf16File(edited));
+
+    profile::io::ResetStats();
+    WidgetLayout layout(IniPath(dir).c_str());
+    EXPECT_EQ(profile::io::GetStats().writes, 0u);
+    EXPECT_LE(profile::io::GetStats().loads, 2u);
+    EXPECT_EQ(ReadBytes(IniFile(dir)), Utf16File(edited));
+    EXPECT_EQ(layout.Width(), 3);
+    EXPECT_EQ(layout.day.Color(), 16777215);  // Color1, not the added Color
+    EXPECT_EQ(layout.day.Color2(), 65280);
+    EXPECT_FALSE(layout.day.Shown());
+    const TextLayout& h = layout.clock[WidgetLayout::kClockHour];
+    EXPECT_TRUE(h.Shown());
+    EXPECT_EQ(h.X() * 1000 + h.Y() * 100 + h.W(), 10560);
+    EXPECT_EQ(h.FontSize(), 28);
+    EXPECT_FALSE(layout.clock[WidgetLayout::kClockMinute].Shown());
+    EXPECT_EQ(std::u16string(layout.DoubleClick()), u"\\Disk\\Programs\\Tools\\Q5Calendar\\Q5Calendar.exe --today");
+}
+
+// A partial file gains only its missing keys: its own text stays, in order,
+// and a second start finds nothing to write.
+TEST(WidgetLayout, PartialFileGainsOnlyMissingKeys) {
+    const std::string partial =
+        "[Widget]\r\n  Height=1\r\n[Day]\r\n  Show=0\r\n  Color2=255\r\n"
+        "[Jieqi]\n  FontSize=18\n[CountUpIcon]\r\n  Show=0";
+    std::string results[2];
+    for (bool batched : {true, false}) {
+        SCOPED_TRACE(batched ? "batched" : "one write per key");
+        BatchSwitch sw(batched);
+        TempDir dir;
+        WriteBytes(IniFile(dir), Utf16File(partial));
+        {
+            WidgetLayout layout(IniPath(dir).c_str());
+            EXPECT_EQ(layout.Height(), 1);
+            EXPECT_EQ(layout.Width(), 4);
+            EXPECT_FALSE(layout.day.Shown());
+            EXPECT_EQ(layout.day.Color2(), 255);
+            EXPECT_EQ(layout.jieqi.FontSize(), 18);
+            EXPECT_FALSE(layout.icons[5].Shown());
+            EXPECT_TRUE(layout.icons[4].Shown());
+        }
+        results[batched] = ReadBytes(IniFile(dir));
+        // The file's own lines are all still there, in their order.
+        std::u16string now;
+        for (size_t i = 2; i + 1 < results[batched].size(); i += 2)
+            now.push_back(static_cast<char16_t>(static_cast<unsigned char>(results[batched][i]) |
+                                                static_cast<unsigned char>(results[batched][i + 1]) << 8));
+        std::string after = kvtext::ToUtf8(now);
+        size_t from = 0;
+        for (const char* line : {"[Widget]\r\n  Height=1\r\n", "  Width=4\r\n", "[Day]\r\n  Show=0\r\n  Color2=255\r\n",
+                                 "  X=0\r\n", "[Jieqi]\n  FontSize=18\n", "[CountUpIcon]\r\n  Show=0\r\n  X=235",
+                                 "[Config]\r\n  iniVersion=100"}) {
+            size_t at = after.find(line, from);
+            EXPECT_NE(at, std::string::npos) << line;
+            if (at != std::string::npos) from = at;
+        }
+        // Width went in before the next header; Config, new last at first,
+        // was appended at the end, the Day keys before it.
+        EXPECT_NE(after.find("[Widget]\r\n  Height=1\r\n  Width=4\r\n  DoubleClick="), std::string::npos);
+        profile::io::ResetStats();
+        WidgetLayout again(IniPath(dir).c_str());
+        EXPECT_EQ(profile::io::GetStats().writes, 0u);
+        EXPECT_EQ(ReadBytes(IniFile(dir)), results[batched]);
+        EXPECT_EQ(again.Bindings().size(), 157u);
+    }
+    // Writing all defaults at once gives the very bytes of one write per key.
+    EXPECT_EQ(results[0], results[1]);
+}
+
+// The layout's writes fail as a whole: the old file stays, the values are
+// the defaults and what the file held.
+TEST(WidgetLayout, FailedWriteKeepsTheSkin) {
+    TempDir dir;
+    const std::string partial = Utf16File("[Config]\r\n  iniVersion=100\r\n[Widget]\r\n  Width=2");
+    WriteBytes(IniFile(dir), partial);
+    profile::io::SetFaultHook([](profile::io::Step s) { return s == profile::io::Step::Rename; });
+    {
+        WidgetLayout layout(IniPath(dir).c_str());
+        EXPECT_EQ(layout.Width(), 2);
+        EXPECT_EQ(layout.Height(), 2);
+        EXPECT_EQ(layout.yearMonth.FontSize(), 36);
+    }
+    profile::io::SetFaultHook(nullptr);
+    EXPECT_EQ(ReadBytes(IniFile(dir)), partial);
+    EXPECT_EQ(dir.Files().size(), 1u);
+}
+
+TEST(WidgetLayout, FileWithoutMarkGivesDefaultsUntouched) {
+    TempDir dir;
+    const std::string ansi = "[Widget]\r\n  Width=1\r\n";
+    WriteBytes(IniFile(dir), ansi);
+    WidgetLayout layout(IniPath(dir).c_str());
+    EXPECT_EQ(layout.Width(), 4);
+    EXPECT_EQ(ReadBytes(IniFile(dir)), ansi);
+}
+
+// --- moonleaf skin FOLDER ---
+
+struct CmdResult {
+    int status;
+    std::string out;
+};
+
+CmdResult Moonleaf(const std::string& args) {
+    std::string cmd = std::string(ML_BINARY_DIR "/tools/moonleaf/moonleaf skin ") + args + " 2>/dev/null";
+    CmdResult r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+TEST(SkinCommand, CreatesAndPrintsTheLayout) {
+    TempDir dir;
+    CmdResult r = Moonleaf(dir.Path());
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(ReadBytes(IniFile(dir)), kExpectedFirstStart);
+    // One line per key, in the file's order for a fresh file except that
+    // DoubleClick, written into the Widget section, is bound last.
+    std::vector<std::string> lines;
+    for (size_t at = 0, nl; (nl = r.out.find('\n', at)) != std::string::npos; at = nl + 1)
+        lines.push_back(r.out.substr(at, nl - at));
+    ASSERT_EQ(lines.size(), 157u);
+    EXPECT_EQ(lines[0], "Config.iniVersion=100");
+    EXPECT_EQ(lines[1], "Widget.Width=4");
+    EXPECT_EQ(lines[2], "Widget.Height=2");
+    EXPECT_EQ(lines[3], "ZodiacImage.X=315");
+    EXPECT_EQ(lines[22], "Day.Color1=16777215");
+    EXPECT_EQ(lines[23], "Day.Color2=4210943");
+    EXPECT_EQ(lines[155], "ClockColon.Show=0");
+    EXPECT_EQ(lines[156], "Widget.DoubleClick=\\Disk\\Programs\\Tools\\Q5Calendar\\Q5Calendar.exe");
+
+    // A hand edit shows up in the next run; nothing else changes.
+    std::string bytes = ReadBytes(IniFile(dir));
+    std::string from = Utf16File("Width=4").substr(2), to = Utf16File("Width=6").substr(2);
+    bytes.replace(bytes.find(from), from.size(), to);
+    WriteBytes(IniFile(dir), bytes);
+    r = Moonleaf(dir.Path() + "/");
+    ASSERT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("\nWidget.Width=6\n"), std::string::npos);
+    EXPECT_EQ(ReadBytes(IniFile(dir)), bytes);
+}
+
+TEST(SkinCommand, Errors) {
+    TempDir dir;
+    EXPECT_EQ(Moonleaf(dir.File("missing")).status, 1);
+    EXPECT_EQ(Moonleaf("").status, 2);
+    EXPECT_EQ(Moonleaf(dir.Path() + " extra").status, 2);
+    EXPECT_TRUE(dir.Files().empty());
+}
+
+}  // namespace

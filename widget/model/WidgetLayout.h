@@ -1,0 +1,99 @@
+// The widget's skin layout: every element's place and look, the widget's
+// grid size and its double-tap program, read from widgetcalendar.ini beside
+// the widget library. Each key is bound once, at construction; a key the
+// file lacks takes its default, which is written into the file then (so a
+// first start leaves a complete file for a skin author to edit). Nothing is
+// written at any other time.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "profile/ProfileSetting.h"
+#include "profile/SettingsProfile.h"
+
+// The integer keys of one text line, in binding order: X, Y, W, H, FontSize,
+// Color (Day: Color1, Color2), Alignment, Weight, Show. Outside Day the
+// second colour stays unbound.
+struct TextLayout {
+    profile::ProfileSetting x, y, w, h, fontSize, color, color2, alignment, weight, show;
+
+    int32_t X() const { return x.IntValue(); }
+    int32_t Y() const { return y.IntValue(); }
+    int32_t W() const { return w.IntValue(); }
+    int32_t H() const { return h.IntValue(); }
+    int32_t FontSize() const { return fontSize.IntValue(); }
+    // Colour reference 0x00BBGGRR: Color, or Day's Color1 (Monday to Friday).
+    int32_t Color() const { return color.IntValue(); }
+    // Day's Color2 (Saturday and Sunday); 0 in the other sections.
+    int32_t Color2() const { return color2.IntValue(); }
+    // DrawText format flags (5 = centred both ways).
+    int32_t Alignment() const { return alignment.IntValue(); }
+    int32_t Weight() const { return weight.IntValue(); }
+    bool Shown() const { return show.IntValue() != 0; }
+};
+
+// The integer keys of one picture: X, Y, W, H, Show.
+struct ImageLayout {
+    profile::ProfileSetting x, y, w, h, show;
+
+    int32_t X() const { return x.IntValue(); }
+    int32_t Y() const { return y.IntValue(); }
+    int32_t W() const { return w.IntValue(); }
+    int32_t H() const { return h.IntValue(); }
+    bool Shown() const { return show.IntValue() != 0; }
+};
+
+class WidgetLayout : public profile::SettingsProfile {
+public:
+    static constexpr const char16_t* kFileName = u"widgetcalendar.ini";
+    static constexpr int kIconCount = 6;
+    enum ClockPart { kClockHour = 0, kClockMinute = 1, kClockColon = 2, kClockParts = 3 };
+
+    // The widget's own layout: widgetcalendar.ini in the widget library's folder.
+    WidgetLayout();
+    // The layout over another file; a name with a folder separator is a
+    // path (see SettingsProfile::SetFileName).
+    explicit WidgetLayout(const char16_t* fileName);
+    ~WidgetLayout() override = default;
+
+    // Binds every key below in binding order, writing missing defaults.
+    void LoadSettings() override;
+
+    // Every bound setting in binding order, the base's Config/iniVersion first.
+    const std::vector<const profile::ProfileSetting*>& Bindings() const { return bindings; }
+
+    int32_t Width() const { return width.IntValue(); }
+    int32_t Height() const { return height.IntValue(); }
+    const char16_t* DoubleClick() const { return doubleClick.StringValue(); }
+
+    // The section names of the six event icons, kinds 0..5.
+    static const char16_t* IconSection(int kind);
+
+    ImageLayout zodiac;            // ZodiacImage
+    TextLayout yearMonth;          // YearMonth
+    TextLayout day;                // Day, with Color1/Color2
+    TextLayout weekdayCN;          // WeekdayCN
+    TextLayout weekdayEn;          // WeekdayEn
+    TextLayout lunarYear;          // LunarYear
+    TextLayout lunarMonthDay;      // LunarMonthDay
+    TextLayout ganzhiMonthDay;     // GanzhiMonthDay
+    TextLayout jieqi;              // Jieqi: the month's solar term
+    // Skins rely on this pairing: the LunarHoliday section places the line
+    // of Gregorian festival names, SolarHoliday the line of lunar ones.
+    TextLayout lunarHoliday;       // LunarHoliday: Gregorian festival names
+    TextLayout solarHoliday;       // SolarHoliday: lunar festival names
+    ImageLayout icons[kIconCount]; // LunarBirthdayIcon .. CountUpIcon
+    TextLayout clock[kClockParts]; // ClockHour, ClockMinute, ClockColon
+    profile::ProfileSetting width;        // Widget/Width, grid cells
+    profile::ProfileSetting height;       // Widget/Height, grid cells
+    profile::ProfileSetting doubleClick;  // Widget/DoubleClick, program path
+
+private:
+    void Bind(profile::ProfileSetting& s, const char16_t* section, const char16_t* key, int32_t def);
+    void BindText(TextLayout& t, const char16_t* section, int32_t x, int32_t y, int32_t w, int32_t h,
+                  int32_t fontSize, int32_t color, int32_t alignment, int32_t show);
+    void BindImage(ImageLayout& i, const char16_t* section, int32_t x, int32_t y, int32_t w, int32_t h);
+    void ClearOwn();
+
+    std::vector<const profile::ProfileSetting*> bindings;
+};
