@@ -63,7 +63,7 @@ def background(w=480, h=240):
     leaf_sprig(c, 470, 236, 1.0, P.rgb("#9fd8b0", 0.07))
 
     # Panel behind the lunar lines (240..480, 105..237).
-    P.rounded_rect(c, 276, 104, 188, 128, 14)
+    P.rounded_rect(c, 272, 104, 176, 128, 14)
     c.set_source(P.linear(0, 104, 0, 232, [(0, P.rgb("#ffffff", 0.07)), (1, P.rgb("#ffffff", 0.03))]))
     c.fill_preserve()
     c.set_line_width(1)
