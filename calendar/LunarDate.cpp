@@ -109,15 +109,11 @@ void LunarDate::ToLunar() {
 }
 
 void LunarDate::LoadMonthLengths() {
-    for (auto& d : monthDays) d = 0;
-    if (!InLunarTable(lunarYear)) return;
-    const uint32_t word = LunarYearTable[lunarYear - lunar::kFirstYear];
-    for (int32_t i = 0; i < 12; ++i) monthDays[i] = LunarMonthLengthByBit[(word >> (15 - i)) & 1];
-    const int32_t leap = LeapMonthOf(word);
-    if (leap > 0) {
-        for (int32_t i = 12; i > leap; --i) monthDays[i] = monthDays[i - 1];
-        monthDays[leap] = LunarMonthLengthByBit[(word >> 16) & 1];
+    if (!InLunarTable(lunarYear)) {
+        for (auto& d : monthDays) d = 0;
+        return;
     }
+    MonthLengthsOfWord(LunarYearTable[lunarYear - lunar::kFirstYear], monthDays);
 }
 
 bool LunarDate::IsLeapMonth() const {

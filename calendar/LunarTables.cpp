@@ -2,6 +2,16 @@
 
 const uint8_t LunarMonthLengthByBit[2] = {29, 30};
 
+void MonthLengthsOfWord(uint32_t word, uint8_t monthDays[13]) {
+    monthDays[12] = 0;
+    for (int32_t i = 0; i < 12; ++i) monthDays[i] = LunarMonthLengthByBit[(word >> (15 - i)) & 1];
+    const uint32_t leap = word & 0xF;  // 0..12 in a well-formed word
+    if (leap > 0 && leap <= 12) {
+        for (uint32_t i = 12; i > leap; --i) monthDays[i] = monthDays[i - 1];
+        monthDays[leap] = LunarMonthLengthByBit[(word >> 16) & 1];
+    }
+}
+
 const char16_t* const LunarMonthNames[12] = {
     u"正月", u"二月", u"三月", u"四月", u"五月", u"六月",
     u"七月", u"八月", u"九月", u"十月", u"十一月", u"腊月",

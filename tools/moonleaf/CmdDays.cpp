@@ -48,8 +48,12 @@ int RunDays(int argc, char** argv) {
     const int32_t last = DayNumber(to);
     SystemTime cursor{static_cast<uint16_t>(from.year), static_cast<uint16_t>(from.month), 0,
                       static_cast<uint16_t>(from.day)};
+    // One day object, re-aimed at each date: its constructor looks for the
+    // festival list (a file access each time while there is none), which
+    // these columns do not need.
+    LunarDate day(from.year, from.month, from.day);
     for (int32_t n = DayNumber(from); n <= last; ++n) {
-        LunarDate day(cursor.year, cursor.month, cursor.day);
+        day.solar = {cursor.year, cursor.month, cursor.day, WeekdayOf(cursor.year, cursor.month, cursor.day)};
         day.ToLunar();
         char date[16];
         std::snprintf(date, sizeof date, "%04d-%02d-%02d", day.solar.year, day.solar.month, day.solar.day);
