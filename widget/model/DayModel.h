@@ -1,0 +1,84 @@
+// What the widget shows for one day, computed without any window: every text
+// line, the day number's colour, the zodiac picture index and the six icon
+// counts, plus the entries a tap on an icon lists. A pure function of the
+// date, the widget's festival store (reached through LunarDate) and the
+// layout; the element windows receive the result and `moonleaf day` prints it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "calendar/SolarDate.h"
+
+class WidgetLayout;
+
+namespace daymodel {
+
+// The text lines, in the order `moonleaf day` prints them. The names are the
+// layout sections that place each line.
+enum TextLine {
+    kYearMonth,
+    kDay,
+    kWeekdayCN,
+    kWeekdayEn,
+    kLunarYear,
+    kLunarMonthDay,
+    kLunarHoliday,   // the day's Gregorian festival names
+    kSolarHoliday,   // the day's lunar festival names
+    kJieqi,
+    kGanzhiMonthDay,
+    kTextLineCount
+};
+extern const char* const kTextLineSections[kTextLineCount];
+
+// Event icon kinds 0..5 and their layout sections.
+enum IconKind {
+    kLunarBirthdayIcon,
+    kSolarBirthdayIcon,
+    kWeeklyReminderIcon,
+    kMonthlyReminderIcon,
+    kCountDownIcon,
+    kCountUpIcon,
+    kIconCount
+};
+extern const char* const kIconSections[kIconCount];
+
+// The part of the layout the computation reads.
+struct DayStyle {
+    uint32_t weekdayColor = 16777215;   // Day/Color1
+    uint32_t weekendColor = 4210943;    // Day/Color2
+    bool iconShown[kIconCount] = {true, true, true, true, true, true};
+};
+DayStyle StyleFromLayout(const WidgetLayout& layout);
+
+struct DayView {
+    SolarDate date{};                 // weekday = WeekdayOf
+    bool lunarKnown = false;          // the engine converted the date
+    std::u16string text[kTextLineCount];
+    uint32_t dayColor = 0;            // weekday or weekend colour of the day number
+    int zodiacIndex = -1;             // earthly branch 0..11 of the lunar year; -1 unknown
+    int iconCount[kIconCount] = {};   // 0 for an icon the layout leaves out
+};
+
+// Computes the day. Dates outside the engine's range keep their Gregorian
+// lines and get empty lunar lines, zodiac -1 and no lunar birthdays.
+DayView ComputeDay(int32_t year, int32_t month, int32_t day, const DayStyle& style);
+
+// One line of a day menu; `id` is 16 + the record's index in its query.
+struct DayMenuItem {
+    int id;
+    std::u16string text;
+};
+struct DayMenu {
+    std::u16string title;
+    std::vector<DayMenuItem> items;
+};
+
+// The entries a tap on icon `kind` lists for the date. False (and an empty
+// menu) for a kind outside 0..5.
+bool BuildDayMenu(int kind, int32_t year, int32_t month, int32_t day, DayMenu* menu);
+
+// The clock lines: hour and minute as two digits.
+std::u16string ClockText(int value);
+
+}  // namespace daymodel
