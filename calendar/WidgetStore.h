@@ -10,5 +10,9 @@ class FestivalStore;
 void EnsureWidgetFestivalStore();
 // The store, or null when absent.
 FestivalStore* WidgetFestivalStore();
+// Refresh request: empties the store and reads the list file again when the
+// store exists (a missing file leaves it empty but in place). Returns the
+// load's result; false without a store.
+bool ReloadWidgetFestivalStore();
 // Destroys the store (library unload, tests).
 void DestroyWidgetFestivalStore();
