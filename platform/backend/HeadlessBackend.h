@@ -1,0 +1,58 @@
+// The headless backend: no display. Time is a virtual clock that jumps to
+// the next timer or scripted event instead of sleeping, so a minute of a
+// program's life runs in milliseconds. Input comes from a script of timed
+// events; frames land in the loop's screen image (snapshots).
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/kv/KvBackend.h"
+#include "platform/os/Clock.h"
+
+class HeadlessBackend : public KvBackend {
+public:
+    // The clock starts at `start` (local time).
+    explicit HeadlessBackend(os::LocalStamp start);
+    ~HeadlessBackend() override;
+
+    const char* Name() const override { return "headless"; }
+    os::Clock& Clock() override { return clock_; }
+    os::VirtualClock& VirtualClock() { return clock_; }
+    void Wait(uint64_t deadline, std::vector<KvInputEvent>* out) override;
+    void Present(cairo_surface_t* screen, const RECT& damage) override { ++presents_; }
+
+    // Scripted input at `msFromStart` milliseconds after the clock's start.
+    void ScheduleInput(uint64_t msFromStart, const KvInputEvent& ev);
+    // A callback run at that moment on the loop's thread (it may open
+    // menus, answer dialogs, take snapshots...).
+    void ScheduleCall(uint64_t msFromStart, std::function<void()> fn);
+    // Ends the run (a Close event) at that moment.
+    void SetEndAt(uint64_t msFromStart);
+    // Closes when there is nothing left to wait for (no timer, no script):
+    // on by default, so a finished script ends the program.
+    void SetCloseWhenIdle(bool on) { closeWhenIdle_ = on; }
+
+    // Reads a script: one event per line, "T down X Y", "T move X Y",
+    // "T up X Y", "T dbltap X Y", "T hold X Y" (T in ms from the start;
+    // '#' starts a comment). dbltap is two taps 150 ms apart; hold is a press
+    // kept for 1000 ms. Returns false with `error` set ("line N: ...").
+    bool LoadScript(const std::string& text, std::string* error);
+
+    uint64_t StartTick() const { return startTick_; }
+    uint64_t Presents() const { return presents_; }
+
+private:
+    struct Item {
+        KvInputEvent ev;
+        std::function<void()> call;
+    };
+    os::VirtualClock clock_;
+    uint64_t startTick_;
+    std::multimap<uint64_t, Item> script_;  // by absolute tick, in insertion order per tick
+    uint64_t endTick_ = UINT64_MAX;
+    bool closeWhenIdle_ = true;
+    bool closed_ = false;
+    uint64_t presents_ = 0;
+};

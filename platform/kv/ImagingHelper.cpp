@@ -1,0 +1,133 @@
+#include "platform/kv/ImagingHelper.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/kv/KvDC.h"
+#include "platform/os/DeviceFiles.h"
+
+struct KvModule {
+    const char* name;
+};
+
+namespace {
+
+KvModule gResModule{"kvres"};
+
+std::map<UINT, std::function<cairo_surface_t*()>>& ResourceImages() {
+    static std::map<UINT, std::function<cairo_surface_t*()>> images;
+    return images;
+}
+
+// Reads the PNG signature and IHDR size before decoding, so a picture with
+// absurd dimensions is refused instead of allocating gigabytes.
+//
+//   0  8 bytes  signature 89 50 4E 47 0D 0A 1A 0A
+//   8  4 bytes  chunk length (13)       12  "IHDR"
+//  16  4 bytes  width (big-endian)      20  height (big-endian)
+bool PngHeaderAcceptable(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    unsigned char h[24];
+    size_t n = std::fread(h, 1, sizeof h, f);
+    std::fclose(f);
+    static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (n != sizeof h || std::memcmp(h, kSig, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
+    auto be32 = [](const unsigned char* p) {
+        return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+    };
+    uint32_t w = be32(h + 16), hgt = be32(h + 20);
+    return w >= 1 && hgt >= 1 && w <= ImagingHelper::kMaxSide && hgt <= ImagingHelper::kMaxSide;
+}
+
+}  // namespace
+
+namespace kv {
+
+cairo_surface_t* LoadPngFile(const std::string& nativePath) {
+    if (!PngHeaderAcceptable(nativePath)) return nullptr;
+    cairo_surface_t* s = cairo_image_surface_create_from_png(nativePath.c_str());
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    return s;
+}
+
+}  // namespace kv
+
+ImagingHelper::~ImagingHelper() { Unload(); }
+
+BOOL ImagingHelper::LoadImageW(const char16_t* path, bool, bool, bool) {
+    Unload();
+    if (!path || !*path) return FALSE;
+    surface_ = kv::LoadPngFile(os::MapPath(path));
+    return surface_ ? TRUE : FALSE;
+}
+
+BOOL ImagingHelper::LoadImageW(HINSTANCE module, UINT id, bool) {
+    Unload();
+    if (module != &gResModule) return FALSE;
+    auto it = ResourceImages().find(id);
+    if (it == ResourceImages().end()) return FALSE;
+    cairo_surface_t* s = it->second();
+    if (!s) return FALSE;
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return FALSE;
+    }
+    surface_ = s;
+    return TRUE;
+}
+
+BOOL ImagingHelper::LoadSurface(cairo_surface_t* surface) {
+    Unload();
+    if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return FALSE;
+    surface_ = cairo_surface_reference(surface);
+    return TRUE;
+}
+
+void ImagingHelper::Unload() {
+    if (surface_) cairo_surface_destroy(surface_);
+    surface_ = nullptr;
+}
+
+int ImagingHelper::GetWidth() const { return surface_ ? cairo_image_surface_get_width(surface_) : 0; }
+int ImagingHelper::GetHeight() const { return surface_ ? cairo_image_surface_get_height(surface_) : 0; }
+
+BOOL ImagingHelper::Draw(HDC hdc, const RECT* rect, bool keepAspect, bool) {
+    if (!hdc || !rect || !surface_) return FALSE;
+    hdc->DrawSurface(surface_, *rect, keepAspect);
+    return TRUE;
+}
+
+ImageContainer::~ImageContainer() { Clear(); }
+
+ImagingHelper* ImageContainer::LoadImageW(HINSTANCE module, UINT id, bool alpha) {
+    auto key = std::make_pair(static_cast<const void*>(module), id);
+    auto it = byId_.find(key);
+    if (it != byId_.end()) return it->second.get();
+    auto img = std::make_unique<ImagingHelper>();
+    if (!img->LoadImageW(module, id, alpha)) return nullptr;
+    return (byId_[key] = std::move(img)).get();
+}
+
+ImagingHelper* ImageContainer::LoadImageW(const char16_t* path, bool alpha) {
+    if (!path) return nullptr;
+    auto it = byPath_.find(path);
+    if (it != byPath_.end()) return it->second.get();
+    auto img = std::make_unique<ImagingHelper>();
+    if (!img->LoadImageW(path, alpha, true, true)) return nullptr;
+    return (byPath_[path] = std::move(img)).get();
+}
+
+void ImageContainer::Clear() {
+    byId_.clear();
+    byPath_.clear();
+}
+
+HINSTANCE GetKvResV2ModuleHandle() { return &gResModule; }
+
+void KvRegisterResourceImage(UINT id, std::function<cairo_surface_t*()> make) {
+    ResourceImages()[id] = std::move(make);
+}

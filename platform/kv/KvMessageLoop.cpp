@@ -1,0 +1,390 @@
+#include "platform/kv/KvMessageLoop.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "platform/kv/base/KvText.h"
+#include "platform/os/Clock.h"
+
+namespace {
+
+KvMessageLoop* gCurrent = nullptr;
+
+// Identifier of the loop's own long-press timer (keyed by the loop itself).
+constexpr UINT kLongPressTimer = 1;
+
+std::string ClassName(const UiWin* w) {
+    const char* mangled = typeid(*w).name();
+    int status = 0;
+    char* d = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && d ? d : mangled;
+    std::free(d);
+    return name;
+}
+
+std::string EscapeDump(const std::u16string& text) {
+    std::string out;
+    for (char c : kvtext::ToUtf8(text)) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\\')
+            out += "\\\\";
+        else
+            out += c;
+    }
+    return out;
+}
+
+void DumpWin(const UiWin* w, int depth, std::string* out) {
+    out->append(static_cast<size_t>(depth) * 2, ' ');
+    *out += ClassName(w);
+    *out += "\tid=" + std::to_string(w->GetID());
+    *out += "\trect=" + std::to_string(w->GetPosX()) + "," + std::to_string(w->GetPosY()) + "," +
+            std::to_string(w->GetWidth()) + "," + std::to_string(w->GetHeight());
+    *out += std::string("\tvisible=") + (w->IsVisible() ? "1" : "0");
+    if (const char16_t* t = w->GetDumpText()) *out += "\ttext=" + EscapeDump(t);
+    *out += '\n';
+    for (const UiWin* c : w->GetChildren()) DumpWin(c, depth + 1, out);
+}
+
+}  // namespace
+
+void KvEndModal(KvModalState* state, int result) {
+    if (!state) return;
+    state->done = true;
+    state->result = result;
+}
+
+KvMessageLoop::KvMessageLoop(std::unique_ptr<KvBackend> backend, int width, int height)
+    : backend_(std::move(backend)), width_(width), height_(height) {
+    screen_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+    gCurrent = this;
+    damage_ = RECT{0, 0, width_, height_};
+    // GetLocalTime and GetTickCount follow the loop's clock.
+    os::SetClock(&backend_->Clock());
+}
+
+KvMessageLoop::~KvMessageLoop() {
+    for (KvWindow* w : windows_) w->open_ = false;
+    windows_.clear();
+    cairo_surface_destroy(screen_);
+    if (gCurrent == this) {
+        gCurrent = nullptr;
+        os::SetClock(nullptr);
+    }
+}
+
+KvMessageLoop* KvMessageLoop::Current() { return gCurrent; }
+
+uint64_t KvMessageLoop::Now() const { return backend_->Clock().TickMs(); }
+
+void KvMessageLoop::Quit(int code) {
+    if (quit_) return;
+    quit_ = true;
+    exitCode_ = code;
+}
+
+void KvMessageLoop::Post(std::function<void()> task) { tasks_.push_back(std::move(task)); }
+
+void KvMessageLoop::SetTimer(HWND hwnd, UINT id, UINT periodMs) { timers_.Set(hwnd, id, periodMs, Now()); }
+
+bool KvMessageLoop::KillTimer(HWND hwnd, UINT id) { return timers_.Kill(hwnd, id); }
+
+void KvMessageLoop::InjectInput(const KvInputEvent& ev) { input_.push_back(ev); }
+
+void KvMessageLoop::Pump() {
+    while (!quit_) {
+        if (!input_.empty()) {
+            KvInputEvent ev = std::move(input_.front());
+            input_.erase(input_.begin());
+            DeliverInput(ev);
+            continue;
+        }
+        const void* window;
+        UINT id;
+        if (timers_.PopDue(Now(), &window, &id)) {
+            DispatchTimer(window, id);
+            continue;
+        }
+        if (!tasks_.empty()) {
+            auto task = std::move(tasks_.front());
+            tasks_.pop_front();
+            task();
+            continue;
+        }
+        break;
+    }
+    if (!IsRectEmpty(&damage_)) PaintNow();
+}
+
+bool KvMessageLoop::Turn(uint64_t until, const KvModalState* modal) {
+    Pump();
+    if (quit_ || (modal && modal->done)) return false;
+    uint64_t now = Now();
+    if (now >= until) return false;
+    if (!input_.empty() || !tasks_.empty()) return true;
+    uint64_t next = until;
+    uint64_t due;
+    if (timers_.NextDue(&due)) next = std::min(next, due);
+    if (next <= now) return true;
+    backend_->Wait(next, &input_);
+    return true;
+}
+
+int KvMessageLoop::Run() {
+    ++depth_;
+    while (Turn(UINT64_MAX, nullptr)) {
+    }
+    --depth_;
+    return exitCode_;
+}
+
+int KvMessageLoop::RunModal(KvModalState* state) {
+    if (!state) return 0;
+    ++depth_;
+    while (!state->done && Turn(UINT64_MAX, state)) {
+    }
+    --depth_;
+    return state->done ? state->result : 0;
+}
+
+void KvMessageLoop::RunFor(uint32_t ms) {
+    uint64_t until = Now() + ms;
+    ++depth_;
+    while (Turn(until, nullptr)) {
+    }
+    --depth_;
+}
+
+void KvMessageLoop::DispatchTimer(const void* window, UINT id) {
+    if (window == this) {
+        if (id == kLongPressTimer) {
+            timers_.Kill(this, kLongPressTimer);
+            if (press_.down && !press_.moved && press_.holdTarget) {
+                press_.held = true;
+                press_.holdTarget->OnPressedHoldTimeup();
+            }
+        }
+        return;
+    }
+    // Timers are keyed by live top-level windows only (a destroyed window's
+    // timers are dropped), so the cast is safe.
+    KvWindow* hwnd = static_cast<KvWindow*>(const_cast<void*>(window));
+    UiWin* target = hwnd->FindChildByID(id);
+    (target ? target : hwnd)->OnTimer(id);
+}
+
+UiWin* KvMessageLoop::HitTest(int x, int y) const {
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+        KvWindow* top = *it;
+        if (top->IsVisible()) {
+            RECT r = top->GetScreenRect();
+            if (PtInRect(&r, POINT{x, y})) {
+                UiWin* w = top;
+                // Descend into the topmost child under the point.
+                for (bool found = true; found;) {
+                    found = false;
+                    RECT wr = w->GetScreenRect();
+                    const auto& kids = w->GetChildren();
+                    for (auto c = kids.rbegin(); c != kids.rend(); ++c) {
+                        if (!(*c)->IsVisible()) continue;
+                        RECT cr{wr.left + (*c)->GetPosX(), wr.top + (*c)->GetPosY(), 0, 0};
+                        cr.right = cr.left + (*c)->GetWidth();
+                        cr.bottom = cr.top + (*c)->GetHeight();
+                        if (PtInRect(&cr, POINT{x, y})) {
+                            w = *c;
+                            found = true;
+                            break;
+                        }
+                    }
+                }
+                // The outermost ancestor that grabs its children's touches takes it.
+                std::vector<UiWin*> path;
+                for (UiWin* a = w; a; a = a->GetParent()) path.push_back(a);
+                for (auto p = path.rbegin(); p != path.rend(); ++p)
+                    if ((*p)->IsGrabMouseEventOfChildren() && *p != w) return *p;
+                return w;
+            }
+        }
+        if (top->IsModal()) return nullptr;  // nothing below a modal window is touchable
+    }
+    return nullptr;
+}
+
+void KvMessageLoop::LocalPoint(UiWin* w, int sx, int sy, int* x, int* y) const {
+    RECT r = w->GetScreenRect();
+    *x = sx - r.left;
+    *y = sy - r.top;
+}
+
+void KvMessageLoop::DeliverInput(const KvInputEvent& ev) {
+    const uint64_t now = Now();
+    int lx, ly;
+    switch (ev.kind) {
+        case KvInputEvent::PointerDown: {
+            if (press_.down) return;  // one touch at a time
+            UiWin* target = HitTest(ev.x, ev.y);
+            if (!target || !target->IsEnabled()) return;
+            const bool dbl = lastTap_.valid && lastTap_.target == target && now - lastTap_.tick <= kDoubleTapMs &&
+                             std::abs(ev.x - lastTap_.x) <= kDoubleTapSlop &&
+                             std::abs(ev.y - lastTap_.y) <= kDoubleTapSlop;
+            press_ = Press{};
+            press_.down = true;
+            press_.target = target;
+            press_.x = ev.x;
+            press_.y = ev.y;
+            press_.tick = now;
+            for (UiWin* a = target; a; a = a->GetParent()) {
+                if (a->IsPressedHoldSupported()) {
+                    press_.holdTarget = a;
+                    break;
+                }
+            }
+            if (press_.holdTarget) timers_.Set(this, kLongPressTimer, kLongPressMs, now);
+            LocalPoint(target, ev.x, ev.y, &lx, &ly);
+            if (dbl) {
+                lastTap_.valid = false;  // a third tap starts afresh
+                target->OnLButtonDblClk(MK_LBUTTON, lx, ly);
+            } else {
+                lastTap_ = LastTap{true, target, ev.x, ev.y, now};
+                target->OnLButtonDown(MK_LBUTTON, lx, ly);
+            }
+            return;
+        }
+        case KvInputEvent::PointerMove: {
+            if (!press_.down) return;  // hovering is not a touch
+            if (std::abs(ev.x - press_.x) > kTapSlop || std::abs(ev.y - press_.y) > kTapSlop) {
+                if (!press_.moved) timers_.Kill(this, kLongPressTimer);
+                press_.moved = true;
+                lastTap_.valid = false;
+            }
+            if (press_.target) {
+                LocalPoint(press_.target, ev.x, ev.y, &lx, &ly);
+                press_.target->OnMouseMove(MK_LBUTTON, lx, ly);
+            }
+            return;
+        }
+        case KvInputEvent::PointerUp: {
+            if (!press_.down) return;
+            timers_.Kill(this, kLongPressTimer);
+            UiWin* target = press_.target;
+            if (press_.held || press_.moved) lastTap_.valid = false;
+            press_.down = false;
+            press_.target = press_.holdTarget = nullptr;
+            if (target) {
+                LocalPoint(target, ev.x, ev.y, &lx, &ly);
+                target->OnLButtonUp(0, lx, ly);
+            }
+            return;
+        }
+        case KvInputEvent::Key:
+            if (focus_) focus_->OnKeyDown(ev.key);
+            return;
+        case KvInputEvent::Text:
+            if (focus_) focus_->OnChar(kvtext::FromUtf8(ev.text).c_str());
+            return;
+        case KvInputEvent::Close:
+            Quit(0);
+            return;
+        case KvInputEvent::Expose:
+            backend_->Present(screen_, RECT{0, 0, width_, height_});
+            return;
+    }
+}
+
+void KvMessageLoop::AddDamage(const RECT& r) {
+    RECT clipped = IntersectRects(r, RECT{0, 0, width_, height_});
+    damage_ = UnionRects(damage_, clipped);
+}
+
+void KvMessageLoop::PaintTree(UiWin* w, int ox, int oy, const RECT& damage, KvDC& dc) {
+    if (!w->IsVisible()) return;
+    RECT rc{ox + w->GetPosX(), oy + w->GetPosY(), 0, 0};
+    rc.right = rc.left + w->GetWidth();
+    rc.bottom = rc.top + w->GetHeight();
+    RECT inter = IntersectRects(rc, damage);
+    if (IsRectEmpty(&inter)) return;
+    dc.PushClip(inter);
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.SetBkColor(RGB(255, 255, 255));
+    dc.SetBkMode(OPAQUE);
+    dc.SelectFont(nullptr);
+    w->PaintWin(&dc, &rc, &inter);
+    // Children may be removed by a paint handler; iterate over a copy.
+    std::vector<UiWin*> kids = w->GetChildren();
+    for (UiWin* c : kids) PaintTree(c, rc.left, rc.top, inter, dc);
+    dc.PopClip();
+}
+
+void KvMessageLoop::PaintNow() {
+    RECT area = IntersectRects(damage_, RECT{0, 0, width_, height_});
+    damage_ = RECT{0, 0, 0, 0};
+    if (IsRectEmpty(&area)) return;
+    cairo_t* cr = cairo_create(screen_);
+    {
+        KvDC dc(cr);
+        dc.SetRecorder(recorder_);
+        cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
+        cairo_clip(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        std::vector<KvWindow*> wins = windows_;
+        for (KvWindow* w : wins) PaintTree(w, 0, 0, area, dc);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(screen_);
+    ++frames_;
+    backend_->Present(screen_, area);
+}
+
+void KvMessageLoop::PaintAll() {
+    AddDamage(RECT{0, 0, width_, height_});
+    PaintNow();
+}
+
+bool KvMessageLoop::SaveSnapshot(const std::string& pngPath) {
+    if (!IsRectEmpty(&damage_)) PaintNow();
+    return cairo_surface_write_to_png(screen_, pngPath.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+std::string KvMessageLoop::DumpTree() const {
+    std::string out;
+    for (const KvWindow* w : windows_) DumpWin(w, 0, &out);
+    return out;
+}
+
+void KvMessageLoop::OpenWindow(KvWindow* w) {
+    if (std::find(windows_.begin(), windows_.end(), w) == windows_.end()) windows_.push_back(w);
+}
+
+void KvMessageLoop::CloseWindow(KvWindow* w) {
+    AddDamage(w->GetScreenRect());
+    windows_.erase(std::remove(windows_.begin(), windows_.end(), w), windows_.end());
+    // A touch in progress inside the closed window ends there.
+    for (UiWin* t = press_.target; t; t = t->GetParent())
+        if (t == w) press_ = Press{};
+    if (focus_ && focus_->GetTopWindow() == w) SetFocus(nullptr);
+}
+
+void KvMessageLoop::WindowDestroyed(UiWin* w) {
+    timers_.KillAll(w);
+    if (press_.target == w) press_.target = nullptr;
+    if (press_.holdTarget == w) press_.holdTarget = nullptr;
+    if (lastTap_.target == w) lastTap_.valid = false, lastTap_.target = nullptr;
+    if (focus_ == w) focus_ = nullptr;
+    windows_.erase(std::remove(windows_.begin(), windows_.end(), w), windows_.end());
+}
+
+void KvMessageLoop::SetFocus(UiWin* w) {
+    if (w == focus_) return;
+    UiWin* old = focus_;
+    focus_ = w;
+    if (old) old->OnFocus(false);
+    if (w) w->OnFocus(true);
+    backend_->SetTextInput(w != nullptr, w ? w->GetScreenRect() : RECT{0, 0, 0, 0});
+}

@@ -1,0 +1,390 @@
+#include "platform/os/Registry.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <set>
+
+#include "platform/kv/base/KvText.h"
+#include "platform/os/DeviceFiles.h"
+
+struct RegKeyHandle {
+    sqlite3* db = nullptr;
+    std::string path;  // normalized full path
+};
+
+namespace os {
+
+namespace {
+
+constexpr const char* kRootName = "HKEY_LOCAL_MACHINE";
+
+std::mutex gHandlesMutex;
+std::set<const RegKeyHandle*> gHandles;  // live handles; anything else is rejected
+std::function<bool(const char*)> gFaultHook;
+
+bool Fault(const char* step) { return gFaultHook && gFaultHook(step); }
+
+bool IsLive(HKEY key) {
+    std::lock_guard<std::mutex> lock(gHandlesMutex);
+    return gHandles.count(key) != 0;
+}
+
+LONG FromSqlite(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_OK:
+        case SQLITE_DONE:
+        case SQLITE_ROW: return ERROR_SUCCESS;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return ERROR_BUSY;
+        case SQLITE_NOMEM: return ERROR_OUTOFMEMORY;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH: return ERROR_ACCESS_DENIED;
+        case SQLITE_CANTOPEN: return ERROR_CANTOPEN;
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_FORMAT:
+        case SQLITE_SCHEMA: return ERROR_BADDB;
+        case SQLITE_ERROR: return ERROR_BADDB;  // e.g. the tables are missing
+        default: return ERROR_CANTREAD;
+    }
+}
+
+// A prepared statement that finalizes itself.
+class Stmt {
+public:
+    Stmt(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~Stmt() { sqlite3_finalize(stmt_); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    bool Ok() const { return rc_ == SQLITE_OK && stmt_; }
+    int Rc() const { return rc_; }
+    sqlite3_stmt* get() { return stmt_; }
+    void Text(int i, const std::string& s) { sqlite3_bind_text(stmt_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT); }
+    int Step() { return rc_ = sqlite3_step(stmt_); }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_;
+};
+
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+std::string Upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return s;
+}
+
+// Opens the database. `create`: make the folder, the file and the tables.
+LONG OpenDb(bool create, sqlite3** out) {
+    *out = nullptr;
+    if (Fault("open")) return ERROR_CANTOPEN;
+    std::string path = RegistryPath();
+    if (create) {
+        std::string root = DeviceRoot();
+        // Create the device root (and its parents) when missing.
+        for (size_t i = 1; i <= root.size(); ++i) {
+            if (i == root.size() || root[i] == '/') {
+                std::string part = root.substr(0, i);
+                if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return ERROR_CANTOPEN;
+            }
+        }
+    } else {
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0) return ERROR_FILE_NOT_FOUND;
+    }
+    sqlite3* db = nullptr;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db);
+        return FromSqlite(rc);
+    }
+    sqlite3_busy_timeout(db, kRegistryBusyTimeoutMs);
+    // Closing a connection must not checkpoint: every operation closes, and a
+    // checkpoint per read would make polling slow and contend with writers.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (create) {
+        rc = Exec(db,
+                  "PRAGMA journal_mode=WAL;"
+                  "CREATE TABLE IF NOT EXISTS keys(path TEXT PRIMARY KEY COLLATE NOCASE);"
+                  "CREATE TABLE IF NOT EXISTS vals(key TEXT NOT NULL COLLATE NOCASE, name TEXT NOT NULL COLLATE "
+                  "NOCASE, type INTEGER NOT NULL, data BLOB NOT NULL, PRIMARY KEY(key, name)) WITHOUT ROWID;");
+        if (rc != SQLITE_OK) {
+            sqlite3_close(db);
+            return FromSqlite(rc);
+        }
+    }
+    *out = db;
+    return ERROR_SUCCESS;
+}
+
+LONG KeyExists(sqlite3* db, const std::string& path, bool* exists) {
+    if (Fault("find-key")) return ERROR_CANTREAD;
+    Stmt s(db, "SELECT 1 FROM keys WHERE path = ?1");
+    if (!s.Ok()) return FromSqlite(s.Rc());
+    s.Text(1, path);
+    int rc = s.Step();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return FromSqlite(rc);
+    *exists = rc == SQLITE_ROW;
+    return ERROR_SUCCESS;
+}
+
+// Joins a root handle (predefined or open) and a sub-key into a full path.
+bool ResolvePath(HKEY root, LPCWSTR subKey, std::string* out) {
+    std::string base;
+    if (root == HKEY_LOCAL_MACHINE) {
+        base = kRootName;
+    } else if (IsLive(root)) {
+        base = root->path;
+    } else {
+        return false;
+    }
+    std::string sub = subKey ? kvtext::ToUtf8(subKey) : std::string();
+    std::string full = NormalizeKeyPath(sub.empty() ? base : base + "\\" + sub);
+    if (full.empty()) return false;
+    *out = full;
+    return true;
+}
+
+HKEY NewHandle(sqlite3* db, std::string path) {
+    HKEY key = new RegKeyHandle{db, std::move(path)};
+    std::lock_guard<std::mutex> lock(gHandlesMutex);
+    gHandles.insert(key);
+    return key;
+}
+
+}  // namespace
+
+std::string RegistryPath() { return DeviceRoot() + "/registry.db"; }
+
+std::string NormalizeKeyPath(const std::string& text) {
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : text + "\\") {
+        if (c == '\\' || c == '/') {
+            if (!cur.empty()) parts.push_back(cur);
+            cur.clear();
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            return {};
+        } else {
+            cur += c;
+        }
+    }
+    if (parts.empty()) return {};
+    std::string first = Upper(parts[0]);
+    if (first == "HKLM" || first == kRootName) {
+        parts[0] = kRootName;
+    } else {
+        parts.insert(parts.begin(), kRootName);
+    }
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i) out += '\\';
+        out += parts[i];
+    }
+    return out;
+}
+
+LONG RegListValues(const std::string& keyPath, std::vector<RegValueEntry>* out) {
+    out->clear();
+    std::string path = NormalizeKeyPath(keyPath);
+    if (path.empty()) return ERROR_INVALID_PARAMETER;
+    HKEY key = nullptr;
+    LONG r = RegOpenKeyExW(HKEY_LOCAL_MACHINE, kvtext::FromUtf8(path).c_str(), 0, KEY_READ, &key);
+    if (r != ERROR_SUCCESS) return r;
+    {
+        Stmt s(key->db, "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY name COLLATE NOCASE");
+        if (!s.Ok()) {
+            r = FromSqlite(s.Rc());
+        } else {
+            s.Text(1, path);
+            int rc;
+            while ((rc = s.Step()) == SQLITE_ROW) {
+                RegValueEntry e;
+                e.name = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+                e.type = static_cast<DWORD>(sqlite3_column_int64(s.get(), 1));
+                const uint8_t* d = static_cast<const uint8_t*>(sqlite3_column_blob(s.get(), 2));
+                e.data.assign(d, d + sqlite3_column_bytes(s.get(), 2));
+                out->push_back(std::move(e));
+            }
+            if (rc != SQLITE_DONE) r = FromSqlite(rc);
+        }
+    }
+    RegCloseKey(key);
+    return r;
+}
+
+void SetRegistryFaultHook(std::function<bool(const char*)> hook) { gFaultHook = std::move(hook); }
+
+}  // namespace os
+
+using os::Stmt;
+
+LONG RegOpenKeyExW(HKEY root, LPCWSTR subKey, DWORD, REGSAM, PHKEY result) {
+    if (!result) return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    std::string path;
+    if (!os::ResolvePath(root, subKey, &path)) return ERROR_INVALID_HANDLE;
+    sqlite3* db;
+    LONG r = os::OpenDb(false, &db);
+    if (r != ERROR_SUCCESS) return r;
+    bool exists = false;
+    r = os::KeyExists(db, path, &exists);
+    if (r == ERROR_SUCCESS && !exists) r = ERROR_FILE_NOT_FOUND;
+    if (r != ERROR_SUCCESS) {
+        sqlite3_close(db);
+        return r;
+    }
+    *result = os::NewHandle(db, path);
+    return ERROR_SUCCESS;
+}
+
+LONG RegCreateKeyExW(HKEY root, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, void*, PHKEY result,
+                     LPDWORD disposition) {
+    if (!result) return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    std::string path;
+    if (!os::ResolvePath(root, subKey, &path)) return ERROR_INVALID_HANDLE;
+    sqlite3* db;
+    LONG r = os::OpenDb(true, &db);
+    if (r != ERROR_SUCCESS) return r;
+    bool existed = false;
+    r = os::KeyExists(db, path, &existed);
+    if (r == ERROR_SUCCESS && !existed) {
+        if (os::Fault("create-key")) {
+            r = ERROR_CANTWRITE;
+        } else {
+            int rc = os::Exec(db, "BEGIN IMMEDIATE");
+            if (rc == SQLITE_OK) {
+                Stmt s(db, "INSERT OR IGNORE INTO keys(path) VALUES(?1)");
+                rc = s.Rc();
+                // The key and every ancestor, so listings find each level.
+                for (size_t i = 0; rc == SQLITE_OK && i <= path.size(); ++i) {
+                    if (i != path.size() && path[i] != '\\') continue;
+                    sqlite3_reset(s.get());
+                    s.Text(1, path.substr(0, i));
+                    int step = s.Step();
+                    if (step != SQLITE_DONE) rc = step;
+                }
+                rc = rc == SQLITE_OK ? os::Exec(db, "COMMIT") : (os::Exec(db, "ROLLBACK"), rc);
+            }
+            r = os::FromSqlite(rc);
+        }
+    }
+    if (r != ERROR_SUCCESS) {
+        sqlite3_close(db);
+        return r;
+    }
+    if (disposition) *disposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
+    *result = os::NewHandle(db, path);
+    return ERROR_SUCCESS;
+}
+
+LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD cbData) {
+    if (!os::IsLive(key)) return ERROR_INVALID_HANDLE;
+    if (data && !cbData) return ERROR_INVALID_PARAMETER;
+    if (os::Fault("query")) return ERROR_CANTREAD;
+    Stmt s(key->db, "SELECT type, data FROM vals WHERE key = ?1 AND name = ?2");
+    if (!s.Ok()) return os::FromSqlite(s.Rc());
+    s.Text(1, key->path);
+    s.Text(2, name ? kvtext::ToUtf8(name) : std::string());
+    int rc = s.Step();
+    if (rc == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
+    if (rc != SQLITE_ROW) return os::FromSqlite(rc);
+    DWORD t = static_cast<DWORD>(sqlite3_column_int64(s.get(), 0));
+    const void* blob = sqlite3_column_blob(s.get(), 1);
+    DWORD size = static_cast<DWORD>(sqlite3_column_bytes(s.get(), 1));
+    if (type) *type = t;
+    if (!cbData) return ERROR_SUCCESS;
+    if (!data) {
+        *cbData = size;
+        return ERROR_SUCCESS;
+    }
+    if (*cbData < size) {
+        *cbData = size;
+        return ERROR_MORE_DATA;
+    }
+    if (size) std::memcpy(data, blob, size);
+    *cbData = size;
+    return ERROR_SUCCESS;
+}
+
+LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data, DWORD cbData) {
+    if (!os::IsLive(key)) return ERROR_INVALID_HANDLE;
+    if (!data && cbData) return ERROR_INVALID_PARAMETER;
+    if (type == REG_DWORD && cbData != 4) return ERROR_INVALID_PARAMETER;
+    if (os::Fault("set")) return ERROR_CANTWRITE;
+    Stmt s(key->db, "INSERT OR REPLACE INTO vals(key, name, type, data) VALUES(?1, ?2, ?3, ?4)");
+    if (!s.Ok()) return os::FromSqlite(s.Rc());
+    s.Text(1, key->path);
+    s.Text(2, name ? kvtext::ToUtf8(name) : std::string());
+    sqlite3_bind_int64(s.get(), 3, type);
+    static const BYTE kEmpty = 0;
+    sqlite3_bind_blob(s.get(), 4, cbData ? data : &kEmpty, static_cast<int>(cbData), SQLITE_TRANSIENT);
+    int rc = s.Step();
+    return rc == SQLITE_DONE ? ERROR_SUCCESS : os::FromSqlite(rc);
+}
+
+LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
+    if (!os::IsLive(key)) return ERROR_INVALID_HANDLE;
+    if (os::Fault("delete-value")) return ERROR_CANTWRITE;
+    Stmt s(key->db, "DELETE FROM vals WHERE key = ?1 AND name = ?2");
+    if (!s.Ok()) return os::FromSqlite(s.Rc());
+    s.Text(1, key->path);
+    s.Text(2, name ? kvtext::ToUtf8(name) : std::string());
+    int rc = s.Step();
+    if (rc != SQLITE_DONE) return os::FromSqlite(rc);
+    return sqlite3_changes(key->db) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+}
+
+LONG RegDeleteKeyW(HKEY root, LPCWSTR subKey) {
+    std::string path;
+    if (!os::ResolvePath(root, subKey, &path)) return ERROR_INVALID_HANDLE;
+    if (path == os::kRootName) return ERROR_ACCESS_DENIED;
+    sqlite3* db;
+    LONG r = os::OpenDb(false, &db);
+    if (r != ERROR_SUCCESS) return r;
+    bool exists = false;
+    r = os::KeyExists(db, path, &exists);
+    if (r == ERROR_SUCCESS && !exists) r = ERROR_FILE_NOT_FOUND;
+    if (r == ERROR_SUCCESS) {
+        if (os::Fault("delete-key")) {
+            r = ERROR_CANTWRITE;
+        } else {
+            // The key itself and everything below "path\".
+            std::string below = path + "\\";
+            int rc = os::Exec(db, "BEGIN IMMEDIATE");
+            for (const char* sql : {"DELETE FROM vals WHERE key = ?1 OR substr(key, 1, length(?2)) = ?2 COLLATE NOCASE",
+                                    "DELETE FROM keys WHERE path = ?1 OR substr(path, 1, length(?2)) = ?2 COLLATE NOCASE"}) {
+                if (rc != SQLITE_OK) break;
+                Stmt s(db, sql);
+                rc = s.Rc();
+                if (rc != SQLITE_OK) break;
+                s.Text(1, path);
+                s.Text(2, below);
+                int step = s.Step();
+                if (step != SQLITE_DONE) rc = step;
+            }
+            rc = rc == SQLITE_OK ? os::Exec(db, "COMMIT") : (os::Exec(db, "ROLLBACK"), rc);
+            r = os::FromSqlite(rc);
+        }
+    }
+    sqlite3_close(db);
+    return r;
+}
+
+LONG RegCloseKey(HKEY key) {
+    {
+        std::lock_guard<std::mutex> lock(os::gHandlesMutex);
+        if (!os::gHandles.erase(key)) return ERROR_INVALID_HANDLE;
+    }
+    sqlite3_close(key->db);
+    delete key;
+    return ERROR_SUCCESS;
+}
