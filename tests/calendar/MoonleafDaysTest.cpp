@@ -1,0 +1,122 @@
+// The `moonleaf days` and `moonleaf day` commands, run as a user would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+Result Moonleaf(const std::string& args) {
+    const std::string errFile = std::string(ML_BINARY_DIR) + "/moonleaf-days-test.err";
+    const std::string cmd = std::string(ML_BINARY_DIR) + "/tools/moonleaf/moonleaf " + args + " 2>" + errFile;
+    Result r{-1, {}, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    if (FILE* e = fopen(errFile.c_str(), "r")) {
+        while ((n = fread(buf, 1, sizeof buf, e)) > 0) r.err.append(buf, n);
+        fclose(e);
+    }
+    std::remove(errFile.c_str());
+    return r;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+const char kHeader[] =
+    "date\tweekday\tlunar_year\tlunar_month\tlunar_day\tleap\tmonth_slot\tmonth_name\tday_name\t"
+    "year_ganzhi\tzodiac\tmonth_ganzhi\tday_ganzhi\tterm1_day\tterm1_name\tterm2_day\tterm2_name";
+
+TEST(MoonleafDays, Lines) {
+    const struct {
+        const char* date;
+        const char* line;
+    } kCases[] = {
+        {"2010-02-14", "2010-02-14\t7\t2010\t1\t1\t0\t1\t正月\t初一\t庚寅\t虎\t戊寅\t乙未\t4\t立春\t19\t雨水"},
+        {"2020-05-23", "2020-05-23\t6\t2020\t4\t1\t1\t5\t四月\t初一\t庚子\t鼠\t辛巳\t丙寅\t5\t立夏\t20\t小满"},
+        {"1900-01-31", "1900-01-31\t3\t1900\t1\t1\t0\t1\t正月\t初一\t庚子\t鼠\t戊寅\t甲辰\t6\t小寒\t20\t大寒"},
+        {"2050-01-22", "2050-01-22\t6\t2049\t12\t29\t0\t12\t腊月\t廿九\t己巳\t蛇\t丁丑\t壬寅\t5\t小寒\t20\t大寒"},
+        // Outside the lunar table: empty lunar columns; terms while the year is 1900..2050.
+        {"2050-01-23", "2050-01-23\t7\t\t\t\t\t\t\t\t\t\t\t\t5\t小寒\t20\t大寒"},
+        {"2050-09-07", "2050-09-07\t3\t\t\t\t\t\t\t\t\t\t\t\t7\t白露\t23\t秋分"},
+        {"1900-01-30", "1900-01-30\t2\t\t\t\t\t\t\t\t\t\t\t\t6\t小寒\t20\t大寒"},
+        {"1899-12-31", "1899-12-31\t7\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"},
+        {"2051-01-01", "2051-01-01\t7\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"},
+        {"0001-01-01", "0001-01-01\t6\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"},  // Julian weekday rule
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.date);
+        const Result r = Moonleaf(std::string("days ") + c.date + " " + c.date);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        const auto lines = Lines(r.out);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0], kHeader);
+        EXPECT_EQ(lines[1], c.line);
+    }
+}
+
+TEST(MoonleafDays, WholeRangeHasOneLinePerDayWithSeventeenColumns) {
+    const Result r = Moonleaf("days 1899-12-01 2050-02-28");
+    ASSERT_EQ(r.status, 0);
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 1u + 54779 + 61 + 37);
+    for (const auto& line : lines) {
+        size_t tabs = 0;
+        for (char ch : line) tabs += ch == '\t';
+        ASSERT_EQ(tabs, 16u) << line;
+    }
+    EXPECT_EQ(lines[1].substr(0, 10), "1899-12-01");
+    EXPECT_EQ(lines.back().substr(0, 10), "2050-02-28");
+}
+
+TEST(MoonleafDays, FromAfterToPrintsTheHeaderAlone) {
+    const Result r = Moonleaf("days 2010-02-15 2010-02-14");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string(kHeader) + "\n");
+}
+
+TEST(MoonleafDays, MalformedArgumentsAreUsageErrors) {
+    const char* kArgs[] = {
+        "days", "days 2010-02-14", "days 2010-02-14 2010-02-15 2010-02-16", "days 2010-2-14 2010-02-15",
+        "days 2010-02-30 2010-03-01", "days 2010-02-14 2010-13-01", "days 0000-01-01 2010-01-01",
+        "days 2010-02-14x 2010-02-15", "days 20100214 20100215", "days '' 2010-02-15", "days abcd-ef-gh 2010-02-15",
+        "days -2010-02-14 2010-02-15", "day 2010-02-30", "day 2010-02-14 2010-02-15", "day tomorrow",
+    };
+    for (const char* args : kArgs) {
+        SCOPED_TRACE(args);
+        const Result r = Moonleaf(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err, "");
+    }
+}
+
+TEST(MoonleafDay, AcceptsADateOrToday) {
+    // The lines themselves belong to the widget's day model and are tested there.
+    for (const char* args : {"day 2033-12-22", "day 1850-01-01", "day"}) {
+        SCOPED_TRACE(args);
+        const Result r = Moonleaf(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.out, "");
+    }
+}
+
+}  // namespace
