@@ -1,0 +1,88 @@
+// moonleaf list FILE [--save OUT]: the records a reader takes from a list
+// file, then the lines it skipped and why; optionally writes the store back
+// out with the list file writer (a way to normalise a hand-edited file).
+//
+//   record <TAB> KIND <TAB> YEAR <TAB> MONTH <TAB> DAY <TAB> NAME_OR_WORD <TAB> DETAIL
+//   skipped <TAB> LINE <TAB> REASON
+//   error <TAB> REASON                   (exit status 1)
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "festivals/FestivalStore.h"
+#include "platform/kv/base/KvText.h"
+#include "tools/moonleaf/CommandRegistry.h"
+
+namespace {
+
+class SkipList : public ListLoadObserver {
+public:
+    void Skipped(int64_t line, SkipReason reason) override { skips.push_back({line, reason}); }
+    void Failed(LoadProblem p) override {
+        failed = true;
+        problem = p;
+    }
+    std::vector<std::pair<int64_t, SkipReason>> skips;
+    bool failed = false;
+    LoadProblem problem = LoadProblem::NotFound;
+};
+
+std::string Utf8(const char16_t* text) { return text ? kvtext::ToUtf8(text) : std::string(); }
+
+int RunList(int argc, char** argv) {
+    const char* file = nullptr;
+    const char* out = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--save")) {
+            if (out || i + 1 >= argc) {
+                std::fprintf(stderr, "moonleaf list: --save needs one output file\n");
+                return moonleaf::kUsageError;
+            }
+            out = argv[++i];
+        } else if (argv[i][0] == '-' && argv[i][1]) {
+            std::fprintf(stderr, "moonleaf list: unknown option '%s'\n", argv[i]);
+            return moonleaf::kUsageError;
+        } else if (!file) {
+            file = argv[i];
+        } else {
+            std::fprintf(stderr, "moonleaf list: more than one list file given\n");
+            return moonleaf::kUsageError;
+        }
+    }
+    if (!file) {
+        std::fprintf(stderr, "usage: moonleaf list FILE [--save OUT]\n");
+        return moonleaf::kUsageError;
+    }
+
+    FestivalStore store;
+    SkipList observer;
+    store.Load(kvtext::FromUtf8(file), &observer);
+    for (int32_t k = kFirstKind; k <= kLastKind; ++k) {
+        const std::string kind = Utf8(SectionName(k));
+        for (unsigned i = 0; i < store.ListCount(k); ++i) {
+            const FestivalRecord* r = store.ListAt(k, i);
+            const std::string nameOrWord = Utf8(k == SolarRemind ? ReminderWord(r->reminderKind) : r->name.Get());
+            std::printf("record\t%s\t%d\t%d\t%d\t%s\t%s\n", kind.c_str(), r->year, r->month, r->day,
+                        nameOrWord.c_str(), Utf8(r->detail.Get()).c_str());
+        }
+    }
+    for (const auto& [line, reason] : observer.skips)
+        std::printf("skipped\t%lld\t%s\n", static_cast<long long>(line), SkipReasonText(reason));
+    if (observer.failed) {
+        std::printf("error\t%s\n", LoadProblemText(observer.problem));
+        std::fflush(stdout);
+        return 1;
+    }
+    if (out && !store.Save(kvtext::FromUtf8(out))) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "moonleaf list: cannot write %s\n", out);
+        return 1;
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+moonleaf::RegisterCommand reg("list", "list FILE [--save OUT]   records and skipped lines of a festival list file",
+                              &RunList);
+
+}  // namespace
