@@ -1,63 +1,126 @@
-// moonleaf day [DATE]: what the engine says about one day (today by default).
+// moonleaf day [DATE] [--list FILE]: the lines the widget shows for a day
+// (today by default), computed by the widget's own day model.
+//
+//   YearMonth: 2010年2月               one line per text element, in layout
+//   Day: 14                            section names, the text exactly as
+//   ...                                shown (festival lines keep their
+//   GanzhiMonthDay: 戊寅月 乙未日       leading space)
+//   LunarBirthdayIcon: 2               the six icon counts, kinds 0..5
+//   ...
+//   LunarBirthdayIcon entry: 31岁生日   the day menu of every icon with a
+//   ...                                count, one line per entry, in menu order
+//
+// The festival list is the widget folder's (\Widgets\Moonleaf\sys_festivals.txt
+// below the device root) unless --list names another file; the layout is the
+// widget folder's widgetcalendar.ini when one exists, else the defaults.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
-#include "calendar/LunarDate.h"
+#include "calendar/WidgetStore.h"
+#include "festivals/FestivalStore.h"
 #include "platform/kv/base/KvText.h"
+#include "platform/os/DeviceFiles.h"
 #include "tools/moonleaf/CommandRegistry.h"
 #include "tools/moonleaf/DateArg.h"
+#include "widget/model/DayModel.h"
+#include "widget/model/WidgetLayout.h"
 
 namespace {
 
-std::string U8(const CKvStringW& text) { return kvtext::ToUtf8(text.View()); }
-std::string U8(const char16_t* text) { return kvtext::ToUtf8(text ? std::u16string_view(text) : u""); }
+constexpr const char16_t* kWidgetFolder = u"\\Widgets\\Moonleaf\\";
 
-// The engine's lines for the day, "Key: value" each.
-void PrintEngineLines(LunarDate& day) {
-    const SolarDate& s = day.solar;
-    const int32_t wi = WeekdayIndex(s.year, s.month, s.day);
-    std::printf("Date: %04d-%02d-%02d\n", s.year, s.month, s.day);
-    std::printf("Weekday: %d %s %s\n", s.weekday, U8(WeekdayNamesCN[wi]).c_str(), U8(WeekdayNamesEN[wi]).c_str());
-    if (day.IsConverted()) {
-        uint8_t branch = 0;
-        const std::string zodiac = U8(day.Zodiac(&branch));
-        std::printf("Lunar: %d-%02d-%02d slot %d%s\n", day.lunarYear, day.lunarMonth, day.lunarDay, day.monthSlot,
-                    day.IsLeapMonth() ? " leap" : "");
-        std::printf("LunarName: %s%s%s\n", day.IsLeapMonth() ? U8(u"闰").c_str() : "", U8(day.MonthName()).c_str(),
-                    U8(day.DayName()).c_str());
-        std::printf("YearGanZhi: %s\n", U8(day.YearGanZhi()).c_str());
-        std::printf("Zodiac: %s %d\n", zodiac.c_str(), branch);
-        std::printf("MonthGanZhi: %s\n", U8(day.MonthGanZhi()).c_str());
-        std::printf("DayGanZhi: %s\n", U8(day.DayGanZhi()).c_str());
-    } else {
-        std::printf("Lunar: (outside 1900-01-31..2050-01-22)\n");
+std::string U8(const std::u16string& text) { return kvtext::ToUtf8(text); }
+
+// The widget store reads "sys_festivals.txt" from its folder; a list under
+// another name is offered to it through a private folder holding a link.
+class ListFolder {
+public:
+    ~ListFolder() {
+        if (!folder_.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(folder_, ec);
+        }
     }
-    const SolarTermPair* terms = day.SolarTerms();
-    if (terms->firstDay != 0) {
-        std::printf("SolarTerms: %u %s, %u %s\n", terms->firstDay, U8(terms->firstName).c_str(), terms->secondDay,
-                    U8(terms->secondName).c_str());
-    } else {
-        std::printf("SolarTerms:\n");
+    // Points the widget store at `file`; false when it cannot be read.
+    bool Use(const char* file) {
+        std::error_code ec;
+        const std::filesystem::path target = std::filesystem::absolute(file, ec);
+        if (ec || !std::filesystem::is_regular_file(target, ec)) return false;
+        std::string tmpl = (std::filesystem::temp_directory_path(ec) / "moonleaf-day.XXXXXX").string();
+        if (ec || !mkdtemp(tmpl.data())) return false;
+        folder_ = tmpl;
+        std::filesystem::create_symlink(target, folder_ + "/sys_festivals.txt", ec);
+        if (ec) return false;
+        FestivalStore::SetWidgetFolder(kvtext::FromUtf8(folder_ + "/"));
+        return true;
     }
-}
+
+private:
+    std::string folder_;
+};
 
 int RunDay(int argc, char** argv) {
     SolarDate date = moonleaf::TodayDate();
-    if (argc > 2) {
-        std::fprintf(stderr, "moonleaf day: expected at most one date (YYYY-MM-DD)\n");
-        return moonleaf::kUsageError;
+    const char* list = nullptr;
+    bool haveDate = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--list")) {
+            if (i + 1 >= argc || list) {
+                std::fprintf(stderr, "moonleaf day: --list needs one FILE\n");
+                return moonleaf::kUsageError;
+            }
+            list = argv[++i];
+        } else if (!haveDate && moonleaf::ParseDateArg(argv[i], &date)) {
+            haveDate = true;
+        } else {
+            std::fprintf(stderr, "moonleaf day: unexpected argument '%s' (usage: moonleaf day [YYYY-MM-DD] [--list FILE])\n",
+                         argv[i]);
+            return moonleaf::kUsageError;
+        }
     }
-    if (argc == 2 && !moonleaf::ParseDateArg(argv[1], &date)) {
-        std::fprintf(stderr, "moonleaf day: bad date '%s' (expected YYYY-MM-DD)\n", argv[1]);
-        return moonleaf::kUsageError;
+
+    ListFolder listFolder;
+    if (list) {
+        if (!listFolder.Use(list)) {
+            std::fprintf(stderr, "moonleaf day: cannot read list file '%s'\n", list);
+            return 1;
+        }
+    } else {
+        FestivalStore::SetWidgetFolder(kWidgetFolder);
     }
-    LunarDate day(date.year, date.month, date.day);
-    day.ToLunar();
-    PrintEngineLines(day);
+
+    daymodel::DayStyle style;
+    const std::u16string layoutPath = std::u16string(kWidgetFolder) + WidgetLayout::kFileName;
+    if (os::FileExists(layoutPath)) {
+        WidgetLayout layout(layoutPath.c_str());
+        style = daymodel::StyleFromLayout(layout);
+    }
+
+    const daymodel::DayView view = daymodel::ComputeDay(date.year, date.month, date.day, style);
+    for (int i = 0; i < daymodel::kTextLineCount; ++i)
+        std::printf("%s: %s\n", daymodel::kTextLineSections[i], U8(view.text[i]).c_str());
+    for (int k = 0; k < daymodel::kIconCount; ++k)
+        std::printf("%s: %d\n", daymodel::kIconSections[k], view.iconCount[k]);
+    for (int k = 0; k < daymodel::kIconCount; ++k) {
+        if (view.iconCount[k] < 1) continue;
+        daymodel::DayMenu menu;
+        daymodel::BuildDayMenu(k, date.year, date.month, date.day, &menu);
+        for (const auto& item : menu.items)
+            std::printf("%s entry: %s\n", daymodel::kIconSections[k], U8(item.text).c_str());
+    }
+    DestroyWidgetFestivalStore();
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-moonleaf::RegisterCommand reg("day", "day [DATE]     the day's calendar lines (today by default)", &RunDay);
+moonleaf::RegisterCommand reg("day",
+                              "day [DATE] [--list FILE]  the widget's lines for a day (today by default): "
+                              "'Section: text' per element, the six icon counts, then 'Icon entry: text' per "
+                              "day-menu entry; the list defaults to \\Widgets\\Moonleaf\\sys_festivals.txt",
+                              &RunDay);
 
 }  // namespace

@@ -1,0 +1,105 @@
+// Shared fixture of the widget tests: a private device root with a widget
+// folder holding a small festival list, and the process-wide widget store
+// pointed at it.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "calendar/WidgetStore.h"
+#include "festivals/FestivalStore.h"
+#include "platform/kv/base/KvText.h"
+#include "platform/os/CodePage.h"
+
+namespace widgettest {
+
+// A list with a few entries of every kind around 2010-02-14 (Sunday, lunar
+// 正月初一). Written in the ANSI form the editor writes.
+inline const char* kFixtureList =
+    "[LunarBirth]\n"
+    "19800101|A|%d岁生日\n"          // lunar 1-1: 2010-02-14 is its 31st
+    "19900101|B|B的%d岁\n"
+    "20200101|C|未来%d\n"            // born after 2010: counted, not listed
+    "19700101|D|\n"                  // no detail: counted, not listed
+    "20000415|E|闰月%d\n"            // lunar 4-15: 2020-05-07, not in the leap 4th month
+    "[SolarBirth]\n"
+    "19800214|F|%d岁啦 %s %x 100%%\n"  // only %d and %% convert
+    "[Lunar]\n"
+    "00000101|自定春节|x\n"
+    "[Solar]\n"
+    "00000214|自定情人|x\n"
+    "[SolarRemind]\n"
+    "7|每周|周日打球\n"
+    "1|每周|周一开会\n"
+    "14|每月|月中%d对账\n"           // shown unformatted
+    "20100213|倒计|昨天%d\n"         // yesterday: not counted
+    "20100214|倒计|今天%d\n"         // today: 0 days
+    "20100221|倒计|还有%d天\n"
+    "20100101|顺计|已过%d天\n"
+    "20100301|顺计|未开始%d\n";      // in the future: not counted
+
+class TempRoot {
+public:
+    TempRoot() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "widgettest.XXXXXX").string();
+        char* made = mkdtemp(tmpl.data());
+        EXPECT_NE(made, nullptr);
+        path_ = tmpl;
+        const char* old = std::getenv("MOONLEAF_ROOT");
+        hadRoot_ = old != nullptr;
+        if (old) oldRoot_ = old;
+        setenv("MOONLEAF_ROOT", path_.c_str(), 1);
+        std::filesystem::create_directories(WidgetFolder());
+    }
+    ~TempRoot() {
+        if (hadRoot_) setenv("MOONLEAF_ROOT", oldRoot_.c_str(), 1);
+        else unsetenv("MOONLEAF_ROOT");
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& Path() const { return path_; }
+    std::string WidgetFolder() const { return path_ + "/Widgets/Moonleaf"; }
+
+private:
+    std::string path_;
+    std::string oldRoot_;
+    bool hadRoot_ = false;
+};
+
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A profile file's bytes: FF FE, then the text in UTF-16LE.
+inline std::string ProfileBytes(const std::string& utf8) {
+    std::string out = "\xFF\xFE";
+    for (char16_t u : kvtext::FromUtf8(utf8)) {
+        out.push_back(static_cast<char>(u & 0xFF));
+        out.push_back(static_cast<char>(u >> 8));
+    }
+    return out;
+}
+
+// Writes `utf8` as the widget folder's list (ANSI form) and makes the next
+// LunarDate load it afresh.
+inline void InstallList(const TempRoot& root, const std::string& utf8) {
+    WriteFile(root.WidgetFolder() + "/sys_festivals.txt", os::Utf16ToAnsi(kvtext::FromUtf8(utf8)));
+    FestivalStore::SetWidgetFolder(u"\\Widgets\\Moonleaf\\");
+    DestroyWidgetFestivalStore();
+}
+
+// No list in the widget folder: the store stays absent.
+inline void RemoveList(const TempRoot& root) {
+    std::error_code ec;
+    std::filesystem::remove(root.WidgetFolder() + "/sys_festivals.txt", ec);
+    FestivalStore::SetWidgetFolder(u"\\Widgets\\Moonleaf\\");
+    DestroyWidgetFestivalStore();
+}
+
+inline std::string U8(const std::u16string& s) { return kvtext::ToUtf8(s); }
+
+}  // namespace widgettest
