@@ -25,3 +25,15 @@ RECT KvGetWorkArea() {
     int h = loop ? loop->Height() : KvMessageLoop::kDefaultHeight;
     return RECT{0, 0, w, h};
 }
+
+void KvPaintDialogBackdrop(HDC hdc, const RECT& area) {
+    if (hdc) hdc->FillRect(area, KvGetThemeColor(8), 0.45);
+}
+
+void KvPaintCard(HDC hdc, const RECT& card) {
+    if (!hdc) return;
+    // A soft shadow one step below, then the card.
+    RECT shadow{card.left, card.top + 3, card.right, card.bottom + 3};
+    hdc->FillRoundRect(shadow, kv::kCardRadius, RGB(0, 0, 0), 0.18);
+    hdc->FillRoundRect(card, kv::kCardRadius, KvGetThemeColor(6));
+}

@@ -13,3 +13,15 @@ COLORREF KvGetThemeColor(int index);
 // The part of the screen programs use for their windows. The framework
 // draws no status bar of its own, so this is the whole screen.
 RECT KvGetWorkArea();
+
+// Shared dialog look: the dimming over the screen behind a modal dialog and
+// the rounded card dialogs sit on.
+void KvPaintDialogBackdrop(HDC hdc, const RECT& area);
+void KvPaintCard(HDC hdc, const RECT& card);
+// Corner radius of cards and the standard row heights.
+namespace kv {
+constexpr int kCardRadius = 14;
+constexpr int kRowHeight = 56;
+constexpr int kTitleHeight = 60;
+constexpr int kButtonRowHeight = 64;
+}  // namespace kv
