@@ -1,6 +1,7 @@
 #include "calendar/LunarDate.h"
 
 #include <array>
+#include <string_view>
 
 #include "calendar/LunarTables.h"
 #include "calendar/WidgetStore.h"
@@ -42,10 +43,10 @@ bool InLunarTable(int32_t lunarYear) {
     return lunarYear >= lunar::kFirstYear && lunarYear < lunar::kFirstYear + lunar::kYearCount;
 }
 
-CKvStringW Pair(const char16_t* a, const char16_t* b) {
-    CKvStringW text(a);
-    text += b;
-    return text;
+// A Gan-Zhi name: one stem character followed by one branch character.
+CKvStringW Pair(int32_t stem, int32_t branch) {
+    const char16_t text[2] = {HeavenlyStems[stem][0], EarthlyBranches[branch][0]};
+    return CKvStringW(std::u16string_view(text, 2));
 }
 
 }  // namespace
@@ -144,34 +145,38 @@ const SolarTermPair* LunarDate::SolarTerms() {
     return &solarTerms;
 }
 
+// Position of the converted lunar year in the sixty-year cycle; lunar year 4
+// is 甲子, and lunarYear >= 1900 keeps the remainder positive.   // 0..59
+int32_t LunarDate::YearCycle() const { return (lunarYear - 4) % 60; }
+
 CKvStringW LunarDate::YearGanZhi(uint8_t* stem, uint8_t* branch) const {
     if (!IsConverted()) return CKvStringW();
-    const int32_t k = (lunarYear - 4) % 60;  // lunar year 4 is 甲子; lunarYear >= 1900 keeps k >= 0
+    const int32_t k = YearCycle();
     if (stem) *stem = static_cast<uint8_t>(k % 10);
     if (branch) *branch = static_cast<uint8_t>(k % 12);
-    return Pair(HeavenlyStems[k % 10], EarthlyBranches[k % 12]);
+    return Pair(k % 10, k % 12);
 }
 
 CKvStringW LunarDate::Zodiac(uint8_t* branch) const {
-    uint8_t b = 0;
-    if (YearGanZhi(nullptr, &b).IsEmpty()) return CKvStringW();
-    if (branch) *branch = b;
+    if (!IsConverted()) return CKvStringW();
+    const int32_t b = YearCycle() % 12;
+    if (branch) *branch = static_cast<uint8_t>(b);
     return CKvStringW(ZodiacNames[b]);
 }
 
 CKvStringW LunarDate::MonthGanZhi() const {
-    uint8_t g = 0;
-    if (YearGanZhi(&g, nullptr).IsEmpty()) return CKvStringW();
+    if (!IsConverted()) return CKvStringW();
+    const int32_t g = YearCycle() % 10;            // the year's stem
     const int32_t m = lunarMonth;                  // 1..12
     const int32_t s = (m + 1 + 2 * (g % 5)) % 10;  // month 1 of a 甲/己 year is 丙寅
-    return Pair(HeavenlyStems[s], EarthlyBranches[(m + 1) % 12]);
+    return Pair(s, (m + 1) % 12);                  // month 1 is 寅, 11 子, 12 丑
 }
 
 CKvStringW LunarDate::DayGanZhi(uint8_t* stem, uint8_t* branch) const {
     if (!IsConverted()) return CKvStringW();
-    const int32_t offset = DaysBetween(solar, BaseDate);  // 0..54785
+    const int32_t offset = DaysBetween(solar, BaseDate);  // 0..54778
     const int32_t k = (offset + 40) % 60;                 // 1900-02-20 (offset 20) is 甲子
     if (stem) *stem = static_cast<uint8_t>(k % 10);
     if (branch) *branch = static_cast<uint8_t>(k % 12);
-    return Pair(HeavenlyStems[k % 10], EarthlyBranches[k % 12]);
+    return Pair(k % 10, k % 12);
 }

@@ -74,4 +74,7 @@ public:
     SolarTermPair solarTerms;
     int32_t yearDays;        // scratch: sum of a year's month lengths
     uint8_t monthDays[13];   // month lengths of lunarYear in year order
+
+private:
+    int32_t YearCycle() const;
 };
