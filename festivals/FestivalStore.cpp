@@ -74,7 +74,9 @@ bool FestivalStore::Load(std::u16string_view path, ListLoadObserver* observer) {
         if (observer) observer->Failed(LoadProblem::NotFound);
         return false;
     }
-    std::FILE* file = std::fopen(os::MapPath(path).c_str(), "rb");
+    // Only a regular file is read: a folder, a pipe or a device is found but
+    // cannot be read as a list (and a device might never end).
+    std::FILE* file = os::FileSize(path) >= 0 ? std::fopen(os::MapPath(path).c_str(), "rb") : nullptr;
     if (!file) {
         // Found but not readable: nothing is added, and that is no failure.
         if (observer) observer->Failed(LoadProblem::Unreadable);

@@ -204,6 +204,10 @@ TEST(FestivalStoreLoad, FilesOnDisk) {
     Recorder folder;
     EXPECT_TRUE(store.Load(dir.WideFile("folder.txt"), &folder));
     EXPECT_EQ(folder.problems, std::vector<LoadProblem>{LoadProblem::Unreadable});
+    // A device that never ends is not read either.
+    Recorder device;
+    EXPECT_TRUE(store.Load(u"/dev/zero", &device));
+    EXPECT_EQ(device.problems, std::vector<LoadProblem>{LoadProblem::Unreadable});
     EXPECT_EQ(Dump(store), Records{});
 
     // Load appends; every load starts outside any section.
