@@ -135,8 +135,11 @@ CKvStringW LunarDate::DayName() const {
 
 const SolarTermPair* LunarDate::SolarTerms() {
     solarTerms = {0, u"", 0, u""};
-    const int32_t row = solar.year - lunar::kTermFirstYear;
-    if (row < 0 || row >= lunar::kTermYearCount || solar.month < 1 || solar.month > 12) return &solarTerms;
+    if (solar.year < lunar::kTermFirstYear || solar.year >= lunar::kTermFirstYear + lunar::kTermYearCount ||
+        solar.month < 1 || solar.month > 12) {
+        return &solarTerms;
+    }
+    const int32_t row = solar.year - lunar::kTermFirstYear;  // 0..150
     const uint8_t b = SolarTermTable[row * 12 + solar.month - 1];
     solarTerms.firstDay = 15u - (b >> 4);     // 3..9
     solarTerms.secondDay = 15u + (b & 0xFu);  // 18..24

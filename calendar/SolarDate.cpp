@@ -49,7 +49,9 @@ int32_t WeekdayOf(int32_t year, int32_t month, int32_t day) {
 
 int32_t DayNumber(SolarDate date) {
     // Days before the year: 365 per year plus the Gregorian leap days.
-    const uint32_t y = static_cast<uint32_t>(date.year - 1);
+    // Unsigned throughout, as the day number is defined for years from 1 on;
+    // any other input wraps instead of overflowing.
+    const uint32_t y = static_cast<uint32_t>(date.year) - 1u;
     uint32_t n = 365u * y + y / 4 - y / 100 + y / 400;
     // Months before this one; a month outside 1..12 is capped at the year's
     // twelve months so the table is never read past its end.
