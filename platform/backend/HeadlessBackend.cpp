@@ -1,7 +1,11 @@
 #include "platform/backend/HeadlessBackend.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <sstream>
+
+#include "platform/kv/KvScript.h"
 
 HeadlessBackend::HeadlessBackend(os::LocalStamp start) : clock_(start), startTick_(clock_.TickMs()) {}
 
@@ -32,6 +36,17 @@ void HeadlessBackend::Wait(uint64_t deadline, std::vector<KvInputEvent>* out) {
         }
         return;
     }
+    if (realTime_ && target > clock_.TickMs()) {
+        // Sleep the virtual interval in real time; a signal ends the sleep
+        // early and ends the run.
+        uint64_t ms = target - clock_.TickMs();
+        timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+        if (nanosleep(&ts, nullptr) != 0) {
+            closed_ = true;
+            out->push_back(KvInputEvent{KvInputEvent::Close});
+            return;
+        }
+    }
     clock_.AdvanceTo(target);
     const uint64_t now = clock_.TickMs();
     if (now >= endTick_) {
@@ -57,54 +72,8 @@ void HeadlessBackend::Wait(uint64_t deadline, std::vector<KvInputEvent>* out) {
 }
 
 bool HeadlessBackend::LoadScript(const std::string& text, std::string* error) {
-    std::istringstream in(text);
-    std::string line;
-    int lineNo = 0;
-    std::multimap<uint64_t, Item> parsed;
-    auto add = [&](uint64_t t, KvInputEvent::Kind k, int x, int y) {
-        parsed.emplace(startTick_ + t, Item{KvInputEvent{k, x, y}, nullptr});
-    };
-    while (std::getline(in, line)) {
-        ++lineNo;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::istringstream ls(line);
-        std::string word;
-        long long t;
-        int x, y;
-        if (!(ls >> t)) {
-            std::string rest;
-            std::istringstream check(line);
-            if (check >> rest) {
-                *error = "line " + std::to_string(lineNo) + ": expected a time in milliseconds";
-                return false;
-            }
-            continue;  // blank line
-        }
-        std::string extra;
-        if (t < 0 || !(ls >> word >> x >> y) || (ls >> extra)) {
-            *error = "line " + std::to_string(lineNo) + ": expected \"T down|move|up|dbltap|hold X Y\"";
-            return false;
-        }
-        uint64_t ut = static_cast<uint64_t>(t);
-        if (word == "down") {
-            add(ut, KvInputEvent::PointerDown, x, y);
-        } else if (word == "move") {
-            add(ut, KvInputEvent::PointerMove, x, y);
-        } else if (word == "up") {
-            add(ut, KvInputEvent::PointerUp, x, y);
-        } else if (word == "dbltap") {
-            add(ut, KvInputEvent::PointerDown, x, y);
-            add(ut + 60, KvInputEvent::PointerUp, x, y);
-            add(ut + 150, KvInputEvent::PointerDown, x, y);
-            add(ut + 210, KvInputEvent::PointerUp, x, y);
-        } else if (word == "hold") {
-            add(ut, KvInputEvent::PointerDown, x, y);
-            add(ut + 1000, KvInputEvent::PointerUp, x, y);
-        } else {
-            *error = "line " + std::to_string(lineNo) + ": unknown action \"" + word + "\"";
-            return false;
-        }
-    }
-    for (auto& p : parsed) script_.insert(std::move(p));
+    std::vector<KvScriptEvent> events;
+    if (!KvParseTouchScript(text, &events, error)) return false;
+    for (const KvScriptEvent& e : events) ScheduleInput(e.atMs, e.ev);
     return true;
 }

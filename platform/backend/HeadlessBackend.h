@@ -33,11 +33,13 @@ public:
     // Closes when there is nothing left to wait for (no timer, no script):
     // on by default, so a finished script ends the program.
     void SetCloseWhenIdle(bool on) { closeWhenIdle_ = on; }
+    // Real-time pacing: Wait sleeps until the deadline as a real backend
+    // would, so a headless program without an end runs at the wall clock's
+    // pace instead of racing through virtual time.
+    void SetRealTime(bool on) { realTime_ = on; }
 
-    // Reads a script: one event per line, "T down X Y", "T move X Y",
-    // "T up X Y", "T dbltap X Y", "T hold X Y" (T in ms from the start;
-    // '#' starts a comment). dbltap is two taps 150 ms apart; hold is a press
-    // kept for 1000 ms. Returns false with `error` set ("line N: ...").
+    // Schedules a touch script (KvScript.h), times from the clock's start.
+    // Returns false with `error` set ("line N: ...").
     bool LoadScript(const std::string& text, std::string* error);
 
     uint64_t StartTick() const { return startTick_; }
@@ -53,6 +55,7 @@ private:
     std::multimap<uint64_t, Item> script_;  // by absolute tick, in insertion order per tick
     uint64_t endTick_ = UINT64_MAX;
     bool closeWhenIdle_ = true;
+    bool realTime_ = false;
     bool closed_ = false;
     uint64_t presents_ = 0;
 };

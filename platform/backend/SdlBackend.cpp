@@ -14,8 +14,8 @@ SdlBackend::~SdlBackend() {
 }
 
 bool SdlBackend::Open(int width, int height, const char* title, std::string* error) {
-    // Only video: joystick and sensor subsystems would make SDL poll.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Only video: joystick and sensor subsystems would make SDL poll. SDL's
+    // own SIGINT/SIGTERM handlers turn those signals into a close.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_PING, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = SDL_GetError();

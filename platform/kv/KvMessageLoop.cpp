@@ -22,6 +22,9 @@ std::string ClassName(const UiWin* w) {
     char* d = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string name = status == 0 && d ? d : mangled;
     std::free(d);
+    // Classes of an unnamed namespace read as their plain name.
+    for (const std::string anon = "(anonymous namespace)::"; name.find(anon) != std::string::npos;)
+        name.erase(name.find(anon), anon.size());
     return name;
 }
 

@@ -53,7 +53,6 @@ bool TimerTable::PopDue(uint64_t now, const void** window, uint32_t* id) {
     *id = best->id;
     best->due += best->period;
     if (best->due <= now) best->due = now + best->period;
-    best->seq = nextSeq_++;
     return true;
 }
 

@@ -33,7 +33,7 @@ private:
         uint32_t id;
         uint32_t period;
         uint64_t due;
-        uint64_t seq;  // order of setting: equal due ticks fire in this order
+        uint64_t seq;  // order of SetTimer calls: timers due at the same tick fire in this order
     };
     std::vector<Timer> timers_;
     uint64_t nextSeq_ = 0;

@@ -1,0 +1,106 @@
+#include "platform/kv/controls/KvDialogScript.h"
+
+#include <deque>
+
+#include "platform/kv/controls/CKvWnd.h"
+#include "platform/kv/controls/KvMessageBoxV2.h"
+#include "platform/kv/controls/KvSetDaily.h"
+
+namespace {
+
+struct Answer {
+    std::u16string className;
+    KvDialogScript::Action act;
+};
+
+struct State {
+    std::deque<Answer> answers;
+    std::vector<KvDialogRecord> log;
+    std::vector<size_t> open;  // log entries of the windows now open, innermost last
+    bool strict = false;
+    bool haveNote = false;
+    std::u16string noteText;
+    int noteButtons = -1;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+void KvDialogScript::Reset() { S() = State{}; }
+void KvDialogScript::SetStrict(bool strict) { S().strict = strict; }
+
+void KvDialogScript::AnswerMessageBox(int result) {
+    S().answers.push_back({u"KvMessageBoxV2", [result](CKvWnd* w) {
+                               if (auto* box = dynamic_cast<KvMessageBoxWnd*>(w)) box->TapResult(result);
+                               else w->EndModal(result);
+                           }});
+}
+
+void KvDialogScript::AnswerPicker(int result, int year, int month, int day) {
+    S().answers.push_back({u"KvSetDaily", [=](CKvWnd* w) {
+                               if (auto* p = dynamic_cast<KvSetDaily*>(w)) p->TurnTo(year, month, day);
+                               w->EndModal(result);
+                           }});
+}
+
+void KvDialogScript::AnswerPickerIndex(int result, int index) {
+    S().answers.push_back({u"KvSetDaily", [=](CKvWnd* w) {
+                               if (auto* p = dynamic_cast<KvSetDaily*>(w)) p->TurnToIndex(index);
+                               w->EndModal(result);
+                           }});
+}
+
+void KvDialogScript::AnswerWindow(const char16_t* className, Action act) {
+    S().answers.push_back({className ? className : u"", std::move(act)});
+}
+
+size_t KvDialogScript::Pending() { return S().answers.size(); }
+const std::vector<KvDialogRecord>& KvDialogScript::Log() { return S().log; }
+
+void KvDialogScript::NoteMessageBox(const char16_t* text, int buttons) {
+    S().haveNote = true;
+    S().noteText = text ? text : u"";
+    S().noteButtons = buttons;
+}
+
+void KvDialogScript::WindowShown(CKvWnd* window, KvModalState* state) {
+    State& s = S();
+    KvDialogRecord rec;
+    rec.className = window->GetWindowClassName();
+    if (s.haveNote) {
+        rec.text = s.noteText;
+        rec.buttons = s.noteButtons;
+        s.haveNote = false;
+    } else {
+        rec.text = window->GetWindowTextW();
+    }
+    s.log.push_back(rec);
+    s.open.push_back(s.log.size() - 1);
+
+    KvMessageLoop* loop = KvMessageLoop::Current();
+    if (!loop) return;
+    if (!s.answers.empty() &&
+        (s.answers.front().className.empty() || s.answers.front().className == rec.className)) {
+        Action act = std::move(s.answers.front().act);
+        s.answers.pop_front();
+        // Answer on the nested loop's first turn, after the dialog was painted.
+        loop->Post([loop, window, state, act = std::move(act)] {
+            if (state->done || !act) return;
+            loop->PaintNow();
+            act(window);
+        });
+    } else if (s.strict) {
+        loop->Post([state] { KvEndModal(state, 0); });
+    }
+}
+
+void KvDialogScript::WindowClosed(CKvWnd*, int result) {
+    State& s = S();
+    if (s.open.empty()) return;
+    s.log[s.open.back()].result = result;
+    s.open.pop_back();
+}

@@ -1,0 +1,98 @@
+#include "platform/kv/controls/KvMessageBoxV2.h"
+
+#include <algorithm>
+
+#include "platform/kv/KvTheme.h"
+#include "platform/kv/controls/KvDialogScript.h"
+#include "platform/kv/controls/KvLook.h"
+
+namespace {
+constexpr int kCardWidth = 400;
+constexpr int kCardPad = 28;
+constexpr int kButtonRow = 76;
+constexpr UINT kFirstButtonId = 1;
+}  // namespace
+
+KvMessageBoxWnd::KvMessageBoxWnd(const char16_t* text, UINT buttons) : text_(text ? text : u"") {
+    ClearBgColor();
+    switch (buttons) {
+        case 2:
+            count_ = 2;
+            buttons_[0].SetText(u"取消");
+            results_[0] = 2;
+            buttons_[1].SetText(u"确定");
+            results_[1] = 1;
+            break;
+        case 3:
+            count_ = 2;
+            buttons_[0].SetText(u"否");
+            results_[0] = 2;
+            buttons_[1].SetText(u"是");
+            results_[1] = 1;
+            break;
+        default:
+            count_ = 1;
+            buttons_[0].SetText(u"确定");
+            results_[0] = 1;
+            break;
+    }
+}
+
+KvMessageBoxWnd::~KvMessageBoxWnd() = default;
+
+int KvMessageBoxWnd::OnInitDialog() {
+    const int w = GetWidth(), h = GetHeight();
+    const int cardW = std::min(kCardWidth, w - 32);
+    const int textW = cardW - 2 * kCardPad;
+    const int textH = std::clamp(kvlook::WrappedHeight(text_, textW), 30, std::max(30, h - 200));
+    const int cardH = kCardPad + textH + 20 + kButtonRow;
+    card_ = RECT{(w - cardW) / 2, (h - cardH) / 2, (w - cardW) / 2 + cardW, (h - cardH) / 2 + cardH};
+    textRect_ = RECT{card_.left + kCardPad, card_.top + kCardPad, card_.right - kCardPad, card_.top + kCardPad + textH};
+    const int rowTop = card_.bottom - kButtonRow + 10;
+    const int slot = (cardW - 24) / count_;
+    for (int i = 0; i < count_; ++i) {
+        UiButton& b = buttons_[i];
+        b.SetID(kFirstButtonId + i);
+        b.SetButtonType(results_[i] == 1 ? UiButton::kTypePrimary : UiButton::kTypeSecondary);
+        b.SetPos(card_.left + 12 + i * slot, rowTop, slot, kButtonRow - 20, 0);
+        AddUiWin(&b);
+    }
+    return 1;
+}
+
+LRESULT KvMessageBoxWnd::OnControlCommand(WPARAM wParam, LPARAM) {
+    const int i = static_cast<int>(LOWORD(wParam)) - static_cast<int>(kFirstButtonId);
+    if (i >= 0 && i < count_) EndModal(results_[i]);
+    return 1;
+}
+
+void KvMessageBoxWnd::OnPaint(HDC hdc) {
+    const RECT screen = GetScreenRect();
+    hdc->FillRect(screen, kvlook::Dim(), 0.45);
+    RECT card{screen.left + card_.left, screen.top + card_.top, screen.left + card_.right, screen.top + card_.bottom};
+    hdc->FillRoundRect(card, 16, kvlook::Card());
+    RECT text{screen.left + textRect_.left, screen.top + textRect_.top, screen.left + textRect_.right,
+              screen.top + textRect_.bottom};
+    kvlook::Text(hdc, text_, text, DT_CENTER | DT_WORDBREAK, kvlook::Text());
+}
+
+void KvMessageBoxWnd::TapResult(int result) {
+    KvMessageLoop* loop = KvMessageLoop::Current();
+    for (int i = 0; i < count_; ++i) {
+        if (results_[i] != result || !loop) continue;
+        const RECT r = buttons_[i].GetScreenRect();
+        const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        loop->TouchDown(x, y);
+        loop->TouchUp(x, y);
+        return;
+    }
+    EndModal(result);
+}
+
+int KvMessageBoxV2(HWND owner, const char16_t* text, UINT buttons, int) {
+    KvMessageBoxWnd box(text, buttons);
+    const RECT area = KvGetWorkArea();
+    if (!box.Create(area, owner, 0, WS_POPUP, 0)) return 0;
+    KvDialogScript::NoteMessageBox(text, static_cast<int>(buttons));
+    return box.DoModal(1);
+}

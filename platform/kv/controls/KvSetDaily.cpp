@@ -1,0 +1,148 @@
+#include "platform/kv/controls/KvSetDaily.h"
+
+#include <algorithm>
+
+#include "platform/kv/KvTheme.h"
+#include "platform/kv/base/KvText.h"
+#include "platform/kv/controls/KvLook.h"
+#include "platform/kv/controls/UiWheel.h"
+
+namespace {
+constexpr int kHeader = 64;
+constexpr int kWheelsHeight = UiWheel::kVisible * UiWheel::kItemHeight;  // 280
+constexpr int kSheetHeight = kHeader + kWheelsHeight + 24;
+constexpr UINT kCancelId = 1;
+constexpr UINT kConfirmId = 2;
+const char16_t* const kWeekdayNames[7] = {u"一", u"二", u"三", u"四", u"五", u"六", u"日"};
+
+// Weekday of a Gregorian date, 0 = Monday .. 6 = Sunday.
+int WeekdayIndex(int y, int m, int d) {
+    // Sakamoto's method, 0 = Sunday.
+    static const int t[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    if (m < 3) y -= 1;
+    const long long yy = y;
+    long long s = (yy + yy / 4 - yy / 100 + yy / 400 + t[(m - 1) % 12] + d) % 7;
+    if (s < 0) s += 7;
+    return static_cast<int>((s + 6) % 7);
+}
+}  // namespace
+
+KvSetDaily::KvSetDaily() {
+    ClearBgColor();
+    for (int c = 0; c < 3; ++c) wheels_[c] = std::make_unique<UiWheel>(this, c);
+}
+
+KvSetDaily::~KvSetDaily() = default;
+
+void KvSetDaily::SetColumn(int column, int firstValue, int count, int startIndex, int width, const char16_t* unit) {
+    model_.SetColumn(column, firstValue, count, startIndex, width, unit ? unit : u"");
+}
+
+void KvSetDaily::SetSingleColumn(int setting, int, int startIndex, int width, const char16_t* unit) {
+    model_.SetSingleColumn(setting, startIndex, width, unit ? unit : u"");
+}
+
+int KvSetDaily::OnInitDialog() {
+    model_.Prepare();
+    const int w = GetWidth(), h = GetHeight();
+    sheet_ = RECT{0, std::max(0, h - kSheetHeight), w, h};
+
+    cancel_.SetID(kCancelId);
+    cancel_.SetButtonType(UiButton::kTypePlain);
+    cancel_.SetText(u"取消");
+    cancel_.SetTextColor(kvlook::SecondaryText());
+    cancel_.SetPos(8, sheet_.top + 8, 96, kHeader - 16, 0);
+    AddUiWin(&cancel_);
+    confirm_.SetID(kConfirmId);
+    confirm_.SetButtonType(UiButton::kTypePlain);
+    confirm_.SetText(u"确定");
+    confirm_.SetTextColor(kvlook::Accent());
+    confirm_.SetPos(w - 104, sheet_.top + 8, 96, kHeader - 16, 0);
+    AddUiWin(&confirm_);
+
+    int total = 0;
+    for (int c = 0; c < model_.ColumnCount(); ++c) total += model_.ColumnWidth(c);
+    total = std::min(total, w);
+    int x = (w - total) / 2;
+    for (int c = 0; c < 3; ++c) {
+        UiWheel* wheel = wheels_[c].get();
+        const int cw = c < model_.ColumnCount() ? model_.ColumnWidth(c) : 0;
+        wheel->SetPos(x, sheet_.top + kHeader, cw, kWheelsHeight, 0);
+        wheel->SetVisible(cw > 0);
+        x += cw;
+        AddUiWin(wheel);
+    }
+    return 1;
+}
+
+std::u16string KvSetDaily::HeaderText() const {
+    if (model_.GetMode() == kvctl::DailyPickerModel::Mode::kSingleColumn)
+        return model_.EntryText(0, model_.SingleIndex());
+    const int y = model_.Year(), m = model_.Month(), d = model_.Day();
+    const bool yearShown = model_.ColumnWidth(0) > 0;
+    if (!displayYearData_) return model_.EntryText(1, m - 1) + model_.EntryText(2, d - 1);
+    if (!yearShown) return kvtext::Format(u"%d月%d日", {m, d});
+    return kvtext::Format(u"%d年%d月%d日 星期%s", {y, m, d, kWeekdayNames[WeekdayIndex(y, m, std::min(d, MaxDaysInMonth(m, y)))]});
+}
+
+void KvSetDaily::ColumnSettled(int column) {
+    const int before = model_.Column(2).Count();
+    model_.OnColumnSettled(column);
+    if (model_.Column(2).Count() != before) wheels_[2]->Invalidate();
+    Invalidate();
+}
+
+void KvSetDaily::TurnTo(int year, int month, int day) {
+    if (model_.GetMode() != kvctl::DailyPickerModel::Mode::kThreeColumns) return;
+    model_.Column(0).SetIndex(year - (model_.Year() - model_.Column(0).Index()));
+    model_.Column(1).SetIndex(month - 1);
+    model_.OnColumnSettled(1);
+    model_.Column(2).SetIndex(day - 1);
+    Invalidate();
+}
+
+void KvSetDaily::TurnToIndex(int index) {
+    model_.Column(0).SetIndex(index);
+    Invalidate();
+}
+
+LRESULT KvSetDaily::OnControlCommand(WPARAM wParam, LPARAM) {
+    switch (LOWORD(wParam)) {
+        case kCancelId:
+            EndModal(2);
+            break;
+        case kConfirmId:
+            // Wheels still turning stop on their nearest entry; the day fits.
+            for (int c = 0; c < model_.ColumnCount(); ++c) model_.Column(c).SetIndex(model_.Column(c).Index());
+            model_.OnColumnSettled(0);
+            EndModal(1);
+            break;
+    }
+    return 1;
+}
+
+int KvSetDaily::OnLButtonDown(UINT, int x, int y) {
+    downOutside_ = !PtInRect(&sheet_, POINT{x, y});
+    return 1;
+}
+
+int KvSetDaily::OnLButtonUp(UINT, int x, int y) {
+    // A tap on the dimmed area above the sheet cancels.
+    if (downOutside_ && !PtInRect(&sheet_, POINT{x, y})) EndModal(2);
+    downOutside_ = false;
+    return 1;
+}
+
+void KvSetDaily::OnPaint(HDC hdc) {
+    const RECT s = GetScreenRect();
+    hdc->FillRect(RECT{s.left, s.top, s.right, s.top + sheet_.top}, kvlook::Dim(), 0.45);
+    const RECT sheet{s.left + sheet_.left, s.top + sheet_.top, s.left + sheet_.right, s.top + sheet_.bottom};
+    hdc->FillRoundRect(RECT{sheet.left, sheet.top, sheet.right, sheet.bottom + 20}, 18, kvlook::Card());
+    hdc->FillRect(RECT{sheet.left, sheet.top + kHeader - 1, sheet.right, sheet.top + kHeader}, kvlook::Separator());
+    kvlook::Text(hdc, HeaderText(), RECT{sheet.left + 104, sheet.top, sheet.right - 104, sheet.top + kHeader},
+                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS, kvlook::Text(), kvlook::kTextSize, FW_BOLD);
+    // The band that marks the chosen entries.
+    const int mid = sheet.top + kHeader + kWheelsHeight / 2;
+    const RECT band{sheet.left + 20, mid - UiWheel::kItemHeight / 2, sheet.right - 20, mid + UiWheel::kItemHeight / 2};
+    hdc->FillRoundRect(band, 12, RGB(240, 244, 252));
+}

@@ -1,0 +1,5 @@
+#include "platform/shell/UiWidget.h"
+
+int UiWidget::StartWidget(DWORD, void*) { return 1; }
+
+void UiWidget::EndWidget() {}
