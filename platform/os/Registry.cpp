@@ -191,12 +191,18 @@ std::string NormalizeKeyPath(const std::string& text) {
     return out;
 }
 
+std::u16string SubKeyOf(const std::string& normalizedPath) {
+    const std::string prefix = std::string(kRootName) + "\\";
+    if (normalizedPath.compare(0, prefix.size(), prefix) == 0) return kvtext::FromUtf8(normalizedPath.substr(prefix.size()));
+    return kvtext::FromUtf8(normalizedPath == kRootName ? std::string() : normalizedPath);
+}
+
 LONG RegListValues(const std::string& keyPath, std::vector<RegValueEntry>* out) {
     out->clear();
     std::string path = NormalizeKeyPath(keyPath);
     if (path.empty()) return ERROR_INVALID_PARAMETER;
     HKEY key = nullptr;
-    LONG r = RegOpenKeyExW(HKEY_LOCAL_MACHINE, kvtext::FromUtf8(path).c_str(), 0, KEY_READ, &key);
+    LONG r = RegOpenKeyExW(HKEY_LOCAL_MACHINE, SubKeyOf(path).c_str(), 0, KEY_READ, &key);
     if (r != ERROR_SUCCESS) return r;
     {
         Stmt s(key->db, "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY name COLLATE NOCASE");

@@ -69,6 +69,9 @@ std::string RegistryPath();
 // "HKEY_LOCAL_MACHINE\...", "HKLM\..." or a bare sub-key (taken under
 // HKEY_LOCAL_MACHINE); separators are collapsed. Empty when malformed.
 std::string NormalizeKeyPath(const std::string& text);
+// The part of a normalized path below HKEY_LOCAL_MACHINE, as the sub-key
+// argument of RegOpenKeyExW(HKEY_LOCAL_MACHINE, ...) wants it.
+std::u16string SubKeyOf(const std::string& normalizedPath);
 
 struct RegValueEntry {
     std::string name;  // UTF-8
