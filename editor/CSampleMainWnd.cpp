@@ -1,0 +1,202 @@
+#include "editor/CSampleMainWnd.h"
+
+#include <string_view>
+
+#include "editor/Ui_FestivalEdit.h"
+#include "editor/model/FestivalTexts.h"
+#include "editor/model/SaveFlow.h"
+#include "platform/kv/KvMessageAutoBox.h"
+#include "platform/kv/controls/KvMessageBoxV2.h"
+#include "widget/model/RefreshRequest.h"
+
+namespace {
+
+// Toolbar texts: the mode is read back from buttons 0 and 2.
+constexpr std::u16string_view kSelectText = u"选择";
+constexpr std::u16string_view kBackText = u"返回";
+constexpr std::u16string_view kNewText = u"新建";
+constexpr std::u16string_view kSaveText = u"保存";
+constexpr std::u16string_view kDeleteText = u"删除";
+
+// Message box button set with one acknowledging button, and the yes/no set.
+constexpr UINT kBoxOk = 1;
+constexpr UINT kBoxYesNo = 3;
+
+bool TextIs(const char16_t* text, std::u16string_view expected) {
+    return text && std::u16string_view(text) == expected;
+}
+
+}  // namespace
+
+CSampleMainWnd::CSampleMainWnd() = default;
+CSampleMainWnd::~CSampleMainWnd() = default;
+
+int CSampleMainWnd::OnInitDialog() {
+    if (!CKvWndEx::OnInitDialog()) return 0;
+    const int w = GetWidth();
+    const int h = GetHeight();
+
+    categoryBar.SetID(kCategoryBarId);
+    categoryBar.SetPos(0, 0, w, 64, 0);
+    for (int i = 0; i < editor::kCategoryCount; ++i)
+        categoryBar.SetButton(i, true, true, editor::CategoryName(i));
+    AddUiWin(&categoryBar);
+
+    subCategoryBar.SetID(kSubCategoryBarId);
+    subCategoryBar.SetPos(0, 64, w, 64, 0);
+    AddUiWin(&subCategoryBar);
+
+    // A fixed width of 480; its bottom edge lies under the toolbar's top.
+    festivalList.SetPos(0, 128, 480, h - 193, 0);
+    festivalList.SetID(kListId);
+    festivalList.EnableDragModeH(true);
+    festivalList.SetItemAttribute(1);
+    festivalList.UpdateItemAttribute_Del();
+    festivalList.SetSplitLineMode(2);
+    festivalList.EnableScrollBarV(true);
+    AddUiWin(&festivalList);
+
+    toolbar.SetID(kToolbarId);
+    toolbar.SetPos(0, h - 70, w, 70, 0);
+    toolbar.SetButton(0, true, true, kSelectText.data());
+    toolbar.SetButton(1, true, true, kNewText.data());
+    toolbar.SetButton(2, true, true, kSaveText.data());
+    AddUiWin(&toolbar);
+
+    // Loads the list file (and reports a missing one).
+    collection = std::make_unique<FestivalItemCollection>();
+    festivalList.SetCustomItemCollection(collection.get());
+
+    SelectCategory(0, 0);
+
+    const editor::StartupNotice notice = editor::StartupNoticeFor(QueryWidgetStatus());
+    if (notice.text) {
+        KvMessageBoxV2(this, notice.text, kBoxOk, 1);
+        if (notice.quit) PostQuitMessage(0);
+    }
+    return 1;
+}
+
+void CSampleMainWnd::SelectCategory(int category, int sub) {
+    editor::NormalizeCategory(&category, &sub);
+    const int count = editor::SubCategoryCount(category);
+    categoryBar.SetHighLightButton(category);
+    subCategoryBar.SetButtonCount(count);
+    subCategoryBar.SetHighLightButton(sub);
+    for (int i = 0; i < count; ++i)
+        subCategoryBar.SetButton(i, true, true, editor::SubCategoryName(category, i));
+    if (collection) collection->SetFilterCode(editor::FilterCodeFor(category, sub));
+    festivalList.ScrollTo(0, 0, false);
+}
+
+void CSampleMainWnd::ShowNotice(const char16_t* text) {
+    KvMessageAutoBoxV2(this, text, nullptr, 1000, 1);
+}
+
+bool CSampleMainWnd::IsSelectMode() const { return TextIs(toolbar.GetButtonText(0), kBackText); }
+
+LRESULT CSampleMainWnd::OnControlCommand(WPARAM wParam, LPARAM lParam) {
+    const int index = static_cast<int>(lParam);
+    switch (LOWORD(wParam)) {
+        case kCategoryBarId:
+            SelectCategory(index, 0);
+            Invalidate(nullptr, FALSE);
+            break;
+        case kSubCategoryBarId:
+            SelectCategory(CurrentCategory(), index);
+            Invalidate(nullptr, FALSE);
+            break;
+        case kToolbarId:
+            if (index == 0) {
+                if (TextIs(toolbar.GetButtonText(0), kSelectText)) EnterSelectMode();
+                else if (TextIs(toolbar.GetButtonText(0), kBackText)) LeaveSelectMode();
+            } else if (index == 1) {
+                NewFestival();
+            } else if (index == 2) {
+                if (TextIs(toolbar.GetButtonText(2), kDeleteText)) DeleteMarked();
+                else SaveFestivals();
+            }
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+LRESULT CSampleMainWnd::KvDefWndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == KVM_LIST_NOTIFY && HIWORD(static_cast<uintptr_t>(lParam)) == KVLN_ITEM_TAP)
+        ChangeFestival(LOWORD(static_cast<uintptr_t>(lParam)));
+    return CKvWndEx::KvDefWndProc(msg, wParam, lParam);
+}
+
+void CSampleMainWnd::EnterSelectMode() {
+    festivalList.SetMultiSelectMode(1);
+    toolbar.SetButtonText(0, kBackText.data());
+    toolbar.SetButton(1, false, false, kNewText.data());
+    toolbar.SetButtonText(2, kDeleteText.data());
+    Invalidate(nullptr, FALSE);
+}
+
+void CSampleMainWnd::LeaveSelectMode() {
+    festivalList.SetMultiSelectMode(0);
+    festivalList.SetSelectedIndex(-1);
+    toolbar.SetButtonText(0, kSelectText.data());
+    toolbar.SetButton(1, true, true, kNewText.data());
+    toolbar.SetButtonText(2, kSaveText.data());
+    Invalidate(nullptr, FALSE);
+}
+
+void CSampleMainWnd::NewFestival() {
+    Ui_FestivalEdit edit;
+    FestivalRecord record;
+    editor::NewRecordKind(CurrentCategory(), CurrentSubCategory(), &record.kind, &record.reminderKind);
+    if (edit.EditNew(&record, this) == 1) {
+        if (collection->GetStore()->AddCopy(&record)) {
+            collection->ApplyFilter();
+            ShowNotice(u"新建节日完成");
+            festivalList.Invalidate(nullptr);
+        } else {
+            ShowNotice(u"新建节日失败");
+        }
+    }
+}
+
+void CSampleMainWnd::ChangeFestival(int row) {
+    Ui_FestivalEdit edit;
+    FestivalRecord* record = collection->GetStore()->ViewAt(static_cast<unsigned>(row));
+    if (!record) return;
+    if (edit.EditExisting(record, this) == 1) {
+        ShowNotice(u"节日修改完成");
+        festivalList.Invalidate(nullptr);
+    }
+}
+
+void CSampleMainWnd::DeleteMarked() {
+    int i = 0;
+    while (i < festivalList.GetItemCount()) {
+        // Deleting rebuilds the view: the next row moves up to index i.
+        if (collection->IsItemMarked(i)) collection->DeleteItem(i);
+        else ++i;
+    }
+    festivalList.UpdateItemAttribute_Del();
+    festivalList.Invalidate(nullptr);
+}
+
+void CSampleMainWnd::SaveFestivals() {
+    const bool saved = collection->GetStore()->SaveDefault();
+    // The status is asked only after a successful save.
+    const int status = saved ? QueryWidgetStatus() : WidgetMissing;
+    switch (editor::SaveActionFor(saved, status)) {
+        case editor::SaveAction::FailedNotice:
+            // The records stay in memory and can be saved again.
+            KvMessageBoxV2(this, editor::kSaveFailedText, kBoxOk, 1);
+            break;
+        case editor::SaveAction::AskRefresh:
+            if (KvMessageBoxV2(this, editor::kAskRefreshText, kBoxYesNo, 1) == 1)
+                RequestWidgetRefresh();
+            break;
+        case editor::SaveAction::SavedNotice:
+            ShowNotice(editor::kSavedText);
+            break;
+    }
+}

@@ -1,0 +1,82 @@
+#include "editor/FestivalItemCollection.h"
+
+#include "editor/model/FestivalTexts.h"
+#include "editor/model/SaveFlow.h"
+#include "platform/kv/KvWindow.h"
+#include "platform/kv/controls/KvDrawControl.h"
+#include "platform/kv/controls/KvMessageBoxV2.h"
+
+FestivalItemCollection::FestivalItemCollection() : store(std::make_unique<FestivalStore>()) {
+    loaded = store->LoadDefault();
+    if (!loaded) {
+        KvMessageBoxV2(nullptr, editor::kListMissingText, 1, 1);
+        PostQuitMessage(0);
+    }
+    filterCode = 0;
+    ApplyFilter();
+}
+
+FestivalItemCollection::~FestivalItemCollection() = default;
+
+void FestivalItemCollection::SetFilterCode(int code) {
+    if (code == filterCode) return;
+    filterCode = code;
+    ApplyFilter();
+}
+
+int FestivalItemCollection::ApplyFilter() {
+    currentKind = 0;
+    int kind = 0, reminderKind = 0;
+    if (!editor::LookupFilterCode(filterCode, &kind, &reminderKind)) return 0;
+    currentKind = kind;
+    store->ViewKind(kind, kind == SolarRemind ? (filterCode & 0xF) + 1 : 0);
+    return 1;
+}
+
+FestivalRecord* FestivalItemCollection::RecordAt(int index) const {
+    // A negative index turns into a huge unsigned one, which ViewAt refuses.
+    return store->ViewAt(static_cast<unsigned>(index));
+}
+
+ImagingHelper* FestivalItemCollection::GetItemImage(int index) {
+    return images.LoadImageW(GetKvResV2ModuleHandle(), KVRES_LIST_ICON, true);
+}
+
+ImagingHelper* FestivalItemCollection::GetItemImage2(int index) {
+    return images.LoadImageW(GetKvResV2ModuleHandle(), KVRES_LIST_ARROW, true);
+}
+
+CKvStringW FestivalItemCollection::GetItemTitle(int index) {
+    const FestivalRecord* r = RecordAt(index);
+    if (!r) return CKvStringW();
+    return CKvStringW(editor::RowTitle(currentKind, filterCode & 0xF, r->name.Get()));
+}
+
+CKvStringW FestivalItemCollection::GetItemText(int index) {
+    const FestivalRecord* r = RecordAt(index);
+    return r ? CKvStringW(r->detail.Get()) : CKvStringW();
+}
+
+CKvStringW FestivalItemCollection::GetItemDateText(int index) {
+    const FestivalRecord* r = RecordAt(index);
+    if (!r) return CKvStringW();
+    return CKvStringW(editor::RowDateText(currentKind, filterCode & 0xF, r->year, r->month, r->day));
+}
+
+int FestivalItemCollection::GetItemCount() { return static_cast<int>(store->ViewCount()); }
+
+void FestivalItemCollection::SetItemMarked(int index, int value) {
+    if (FestivalRecord* r = RecordAt(index)) r->selected = value ? 1 : 0;
+}
+
+int FestivalItemCollection::IsItemMarked(int index) {
+    const FestivalRecord* r = RecordAt(index);
+    return r ? r->selected : 0;
+}
+
+void FestivalItemCollection::DeleteItem(int index) {
+    FestivalRecord* r = RecordAt(index);
+    if (!r) return;
+    r->deleted = 1;
+    ApplyFilter();
+}

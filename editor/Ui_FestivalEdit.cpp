@@ -1,0 +1,292 @@
+#include "editor/Ui_FestivalEdit.h"
+
+#include <string>
+
+#include "editor/model/EditRules.h"
+#include "editor/model/FestivalTexts.h"
+#include "platform/kv/KvMessageAutoBox.h"
+#include "platform/kv/KvPopupMenu.h"
+#include "platform/kv/KvTheme.h"
+#include "platform/kv/controls/KvSetDaily.h"
+#include "platform/kv/controls/model/KvDateMath.h"
+#include "platform/os/Clock.h"
+
+using editor::DateForm;
+using editor::PickerMode;
+
+namespace {
+
+constexpr int kAnimation = 15;
+// Date texts are formatted into 20 units in the window, 128 after a pick.
+constexpr size_t kDateTextBuffer = 20;
+constexpr size_t kPickedDateTextBuffer = 128;
+
+DateForm FormForPick(PickerMode mode) {
+    switch (mode) {
+        case PickerMode::Dated: return DateForm::WithYear;
+        case PickerMode::MonthDay: return DateForm::NoYear;
+        case PickerMode::Weekday: return DateForm::Weekday;
+        case PickerMode::DayOfMonth: return DateForm::DayOfMonth;
+    }
+    return DateForm::WithYear;
+}
+
+}  // namespace
+
+Ui_FestivalEdit::Ui_FestivalEdit() {
+    yearTick.SetButtonType(0);
+    yearTick.SetTicked(false);
+}
+
+// `working` frees its own texts; the controls are members.
+Ui_FestivalEdit::~Ui_FestivalEdit() = default;
+
+int Ui_FestivalEdit::EditNew(FestivalRecord* record, HWND owner) {
+    return Run(record, owner, u"新增", true);
+}
+
+int Ui_FestivalEdit::EditExisting(FestivalRecord* record, HWND owner) {
+    return Run(record, owner, u"编辑", false);
+}
+
+int Ui_FestivalEdit::Run(FestivalRecord* record, HWND owner, const char16_t* title, bool typeChangeable) {
+    SetWindowTextW(title);
+    typeButton.SetEnable(typeChangeable);
+    target = record;
+    working.kind = record->kind;
+    working.year = record->year;
+    working.month = record->month;
+    working.day = record->day;
+    working.reminderKind = record->kind == SolarRemind ? record->reminderKind : 0;
+    working.selected = record->selected;
+    working.deleted = record->deleted;
+    // Fresh copies: the record stays untouched until CommitRecord.
+    if (editor::HasName(record->kind) && !record->name.IsNull()) AssignWideCopy(&working.name, record->name, 0);
+    else working.name.Reset();
+    if (!record->detail.IsNull()) AssignWideCopy(&working.detail, record->detail, 0);
+    else working.detail.Reset();
+
+    if (!Create(KvGetWorkArea(), owner, 0, WS_POPUP, 0)) return 0;
+    SetAnimateType_Show(kAnimation);
+    SetAnimateType_Hide(kAnimation);
+    return DoModal(1);
+}
+
+int Ui_FestivalEdit::OnInitDialog() {
+    if (!CKvWndEx::OnInitDialog()) return 0;
+    const int w = GetWidth();
+    const int h = GetHeight();
+
+    typeCaption.SetPos(0, 0, 100, 51, 0);
+    typeCaption.SetText(u"节日类型");
+    AddUiWin(&typeCaption);
+
+    typeButton.SetPos(110, 0, w - 120, 51, 0);
+    typeButton.SetButtonType(UiButton::kTypeValue);
+    typeButton.SetTextColor(0);
+    typeButton.SetID(kTypeButtonId);
+    AddUiWin(&typeButton);
+
+    nameField.SetPos(0, 66, w, 51, 0);
+    nameField.SetLeftInvalid(80);
+    nameField.SetTip2(u"名称", false);
+    nameField.SetID(kNameFieldId);
+    nameField.SetMaxChars(editor::kNameMaxChars);
+    AddUiWin(&nameField);
+
+    detailField.SetPos(0, 132, w, 51, 0);
+    detailField.SetLeftInvalid(80);
+    detailField.SetTip2(u"详情", false);
+    detailField.SetID(kDetailFieldId);
+    detailField.SetMaxChars(editor::kDetailMaxChars);
+    detailField.SetTextSize(20);
+    AddUiWin(&detailField);
+
+    dateCaption.SetPos(0, 198, 100, 51, 0);
+    dateCaption.SetText(u"日期");
+    AddUiWin(&dateCaption);
+
+    dateButton.SetPos(100, 198, w - 250, 51, 0);
+    dateButton.SetID(kDateButtonId);
+    dateButton.SetTextColor(0);
+    dateButton.SetButtonType(UiButton::kTypeValue);
+    AddUiWin(&dateButton);
+
+    yearTick.SetPos(w - 140, 198, 140, 51, 0);
+    yearTick.SetID(kYearTickId);
+    yearTick.SetText(u"使用年份");
+    AddUiWin(&yearTick);
+
+    toolbar.SetID(kToolbarId);
+    toolbar.SetPos(0, h - 70, w, 70, 0);
+    toolbar.SetButton(0, true, true, u"取消");
+    toolbar.SetButton(2, true, true, u"完成");
+    AddUiWin(&toolbar);
+
+    UpdateControls();
+    return 1;
+}
+
+void Ui_FestivalEdit::UpdateControls() {
+    const bool reminder = working.kind == SolarRemind;
+    typeButton.SetText(editor::TypeName(working.kind, working.reminderKind));
+
+    if (reminder) {
+        nameField.SetEnable(false);
+        nameField.SetText(u"");
+    } else {
+        nameField.SetEnable(true);
+        nameField.SetText(working.name.IsNull() ? u"" : working.name.Get());
+    }
+    detailField.SetText(working.detail.IsNull() ? u"" : working.detail.Get());
+
+    if (reminder) {
+        yearTick.SetVisible(false);
+    } else {
+        yearTick.SetVisible(true);
+        yearTick.SetTicked(working.year != 0);
+    }
+    if (editor::IsBirthday(working.kind)) {
+        yearTick.SetTicked(true);
+        yearTick.SetEnable(false);
+    } else {
+        yearTick.SetEnable(true);
+    }
+
+    if (working.year == 0 && working.month == 0 && working.day == 0) {
+        dateButton.SetText(nullptr);
+    } else {
+        const DateForm form = editor::DateFormFor(working.kind, working.reminderKind, working.year);
+        dateButton.SetText(
+            editor::EditDateText(form, working.year, working.month, working.day, kDateTextBuffer).c_str());
+    }
+    Invalidate(nullptr, FALSE);
+}
+
+LRESULT Ui_FestivalEdit::OnControlCommand(WPARAM wParam, LPARAM lParam) {
+    switch (LOWORD(wParam)) {
+        case kTypeButtonId:
+            ChooseType();
+            break;
+        case kDateButtonId:
+            ChooseDate();
+            break;
+        case kYearTickId:
+            // The date text stays as it is; CommitRecord decides the year.
+            yearTick.SetTicked(!yearTick.IsTicked());
+            break;
+        case kToolbarId:
+            if (lParam == 0) {
+                EndModal(2);
+            } else if (lParam == 2) {
+                if (CommitRecord() == 1) EndModal(1);
+            }
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+void Ui_FestivalEdit::ShowNotice(const char16_t* text) {
+    KvMessageAutoBoxV2(this, text, nullptr, 1000, 1);
+}
+
+int Ui_FestivalEdit::CommitRecord() {
+    const char16_t* problem = editor::CommitCheck(dateButton.GetTextLength(), working.kind,
+                                                  nameField.GetTextLength(), detailField.GetTextLength());
+    if (problem) {
+        ShowNotice(problem);
+        return 0;
+    }
+    target->year = editor::CommittedYear(working.kind, working.year, yearTick.IsTicked());
+    target->month = working.month;
+    target->day = working.day;
+    target->kind = working.kind;
+    target->selected = working.selected;
+    target->deleted = working.deleted;
+    AssignWideCopy(&target->detail, detailField.GetText(), 0);
+    if (editor::HasName(working.kind)) {
+        AssignWideCopy(&target->name, nameField.GetText(), 0);
+        target->reminderKind = 0;
+    } else {
+        // One slot holds the name or the reminder kind: a reminder has no name.
+        target->name.Reset();
+        target->reminderKind = working.reminderKind;
+    }
+    return 1;
+}
+
+void Ui_FestivalEdit::ChooseType() {
+    KvPopupMenu menu;
+    menu.SetMenuTitle(u"节假日类型");
+    for (int i = 0; i < editor::kTypeCount; ++i)
+        menu.AppendMenuItem(editor::kTypeMenuFirstId + i, editor::TypeNameAt(i), 0);
+    const int r = menu.KvTrackPopupMenu(this, 1, nullptr, 0);
+
+    if (editor::ApplyTypeMenuChoice(r, &working.kind, &working.reminderKind)) working.name.Reset();
+
+    // Whatever was chosen, even nothing: the type shown again, the date cleared.
+    typeButton.SetText(editor::TypeName(working.kind, working.reminderKind));
+    working.year = working.month = working.day = 0;
+    dateButton.SetText(nullptr);
+
+    if (working.kind == SolarRemind) {
+        yearTick.SetVisible(false);
+        nameField.SetEnable(false);
+        nameField.SetText(u"");
+    } else {
+        yearTick.SetVisible(true);
+        if (editor::IsBirthday(working.kind)) {
+            yearTick.SetTicked(true);
+            yearTick.SetEnable(false);
+        } else {
+            yearTick.SetEnable(true);
+        }
+        nameField.SetEnable(true);
+    }
+    yearTick.Invalidate();
+}
+
+void Ui_FestivalEdit::ChooseDate() {
+    const PickerMode mode = editor::PickerModeFor(working.kind, working.reminderKind, yearTick.IsTicked());
+    KvSetDaily picker;
+    if (mode == PickerMode::Dated || mode == PickerMode::MonthDay) {
+        int year = working.year, month = working.month, day = working.day;
+        if (year == 0 && month == 0 && day == 0) {
+            SYSTEMTIME today;
+            GetLocalTime(&today);
+            year = today.wYear;
+            month = today.wMonth;
+            day = today.wDay;
+        }
+        const bool dated = mode == PickerMode::Dated;
+        picker.SetColumn(0, editor::kPickerFirstYear, editor::kPickerYearCount, year - editor::kPickerFirstYear,
+                         dated ? 140 : 0, u"年");
+        picker.SetColumn(1, 1, 12, month - 1, dated ? 140 : 210, u"月");
+        picker.SetColumn(2, 1, MaxDaysInMonth(month, year), day - 1, dated ? 140 : 210, u"日");
+        picker.EnableDisplayYearData(true);
+    } else {
+        const bool weekday = mode == PickerMode::Weekday;
+        picker.SetSingleColumn(weekday ? KvSetDaily::kSettingWeekdays : KvSetDaily::kSettingMonthDays, 1,
+                               working.year - 1, 420, weekday ? u"周" : u"号");
+        picker.EnableDisplayYearData(false);
+    }
+    picker.SetEnableChangeItemData(true);
+    if (!picker.Create(KvGetWorkArea(), this, 0, WS_POPUP, 0)) return;
+    picker.SetAnimateType_Show(kAnimation);
+    picker.SetAnimateType_Hide(kAnimation);
+    if (picker.DoModal(1) != 1) return;
+
+    if (mode == PickerMode::Dated || mode == PickerMode::MonthDay) {
+        working.year = picker.GetYear();
+        working.month = picker.GetMonth();
+        working.day = picker.GetDay();
+    } else {
+        working.year = picker.GetSelectedIndex() + 1;
+    }
+    dateButton.SetText(editor::EditDateText(FormForPick(mode), working.year, working.month, working.day,
+                                            kPickedDateTextBuffer)
+                           .c_str());
+    dateButton.Invalidate();
+}
