@@ -1,0 +1,254 @@
+#include "widget/CalendarWidget.h"
+
+#include <new>
+
+#include "calendar/WidgetStore.h"
+#include "platform/kv/KvPopupMenu.h"
+#include "platform/kv/KvWindow.h"
+#include "platform/kv/base/KvText.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Process.h"
+#include "platform/shell/ShellWidget.h"
+#include "widget/WidgetFolder.h"
+#include "widget/model/RefreshRequest.h"
+
+namespace {
+
+// Grid sizes the shell accepts; anything else is reported as 4.
+int ClampGrid(int32_t cells) { return cells >= 1 && cells <= 4 ? cells : 4; }
+
+}  // namespace
+
+CalendarWidget::CalendarWidget() {
+    // The background (a member) has loaded its picture; now the layout, which
+    // writes every missing key of widgetcalendar.ini with its default.
+    layout = new (std::nothrow) WidgetLayout(widgetfolder::File(WidgetLayout::kFileName).c_str());
+    if (layout) style = daymodel::StyleFromLayout(*layout);
+}
+
+CalendarWidget::~CalendarWidget() {
+    if (started) {
+        if (GetParentWnd()) KillTimer(GetParentWnd(), GetID());
+        SW_ReleaseID(GetID());
+    }
+    // Creation order; each element leaves this window as it goes.
+    delete zodiac;
+    delete yearMonth;
+    delete day;
+    delete weekdayCN;
+    delete weekdayEn;
+    delete lunarYear;
+    delete lunarMonthDay;
+    delete solarHoliday;
+    delete jieqi;
+    delete lunarHoliday;
+    delete ganzhiMonthDay;
+    for (EventIcon*& icon : icons) {
+        delete icon;
+        icon = nullptr;
+    }
+    for (TextElement*& line : clock) {
+        delete line;
+        line = nullptr;
+    }
+    zodiac = nullptr;
+    yearMonth = weekdayCN = weekdayEn = lunarYear = lunarMonthDay = nullptr;
+    solarHoliday = jieqi = lunarHoliday = ganzhiMonthDay = nullptr;
+    day = nullptr;
+    delete layout;
+    layout = nullptr;
+    // `background` and its picture go with the members.
+}
+
+int CalendarWidget::StartWidget(DWORD flags, void* reserved) {
+    if (started) return 1;
+    const UINT id = SW_GetFreeID();
+    if (id == 0) return 0;
+    SetID(id);
+    EnableGrabMouseEventOfChildren(true);
+    EnablePressedHoldSupport(true);
+    background.SetPos(0, 0, GetWidth(), GetHeight(), 0);
+    AddChild(&background);
+    CreateElements();
+    if (GetParentWnd()) SetTimer(GetParentWnd(), GetID(), kTickMs, nullptr);
+    started = true;
+    return 1;
+}
+
+void CalendarWidget::CreateElements() {
+    const WidgetLayout* l = layout;
+    zodiac = new ImageElement(this, l ? &l->zodiac : nullptr);
+    yearMonth = new TextElement(this, l ? &l->yearMonth : nullptr);
+    day = new DayElement(this, l ? &l->day : nullptr);
+    weekdayCN = new TextElement(this, l ? &l->weekdayCN : nullptr);
+    weekdayEn = new TextElement(this, l ? &l->weekdayEn : nullptr);
+    lunarYear = new TextElement(this, l ? &l->lunarYear : nullptr);
+    lunarMonthDay = new TextElement(this, l ? &l->lunarMonthDay : nullptr);
+    solarHoliday = new TextElement(this, l ? &l->solarHoliday : nullptr);
+    jieqi = new TextElement(this, l ? &l->jieqi : nullptr);
+    lunarHoliday = new TextElement(this, l ? &l->lunarHoliday : nullptr);
+    ganzhiMonthDay = new TextElement(this, l ? &l->ganzhiMonthDay : nullptr);
+    for (int k = 0; k < 6; ++k) {
+        icons[k] = new EventIcon(this, l ? &l->icons[k] : nullptr);
+        icons[k]->SetVisible(false);
+        icons[k]->LoadSignImage(k);
+    }
+    for (int p = 0; p < 3; ++p) clock[p] = new TextElement(this, l ? &l->clock[p] : nullptr);
+}
+
+TextElement* CalendarWidget::Line(daymodel::TextLine line) const {
+    switch (line) {
+        case daymodel::kYearMonth: return yearMonth;
+        case daymodel::kDay: return day;
+        case daymodel::kWeekdayCN: return weekdayCN;
+        case daymodel::kWeekdayEn: return weekdayEn;
+        case daymodel::kLunarYear: return lunarYear;
+        case daymodel::kLunarMonthDay: return lunarMonthDay;
+        case daymodel::kLunarHoliday: return lunarHoliday;
+        case daymodel::kSolarHoliday: return solarHoliday;
+        case daymodel::kJieqi: return jieqi;
+        case daymodel::kGanzhiMonthDay: return ganzhiMonthDay;
+        default: return nullptr;
+    }
+}
+
+void CalendarWidget::GetGridSize(int* width, int* height) {
+    if (width) *width = ClampGrid(layout ? layout->Width() : 4);
+    if (height) *height = ClampGrid(layout ? layout->Height() : 4);
+}
+
+void CalendarWidget::PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate) {
+    UiWin::PaintWin(hdc, rcWin, rcUpdate);
+}
+
+int CalendarWidget::OnTimer(UINT id) {
+    if (!started || id != GetID()) return 0;
+    if (browseTicks != 0) {
+        if (--browseTicks == 0 && day) day->ResetToToday();
+        return 0;
+    }
+    if (ReadRefreshRequest() == kRefreshRequestMarker) {
+        ClearRefreshRequest();
+        ReloadWidgetFestivalStore();
+        forceRefresh = true;
+    }
+    RefreshDisplay();
+    return 0;
+}
+
+void CalendarWidget::UpdateClock() {
+    SYSTEMTIME st{};
+    GetLocalTime(&st);
+    if (st.wHour == clockHour && st.wMinute == clockMinute) return;
+    clockHour = st.wHour;
+    clockMinute = st.wMinute;
+    const int values[2] = {clockHour, clockMinute};
+    for (int p = 0; p < 3; ++p) {
+        TextElement* line = clock[p];
+        if (!line || !line->Shown()) continue;
+        line->SetText(p < 2 ? daymodel::ClockText(values[p]).c_str() : u":");
+        line->Invalidate();
+    }
+}
+
+void CalendarWidget::RefreshDisplay() {
+    UpdateClock();
+    if (forceRefresh) {
+        forceRefresh = false;
+    } else if (browseTicks == 0) {
+        SYSTEMTIME st{};
+        GetLocalTime(&st);
+        if (st.wYear == shownDate.year && st.wMonth == shownDate.month && st.wDay == shownDate.day) return;
+        shownDate = SolarDate{st.wYear, st.wMonth, st.wDay, 0};
+    }
+    ApplyDay(daymodel::ComputeDay(shownDate.year, shownDate.month, shownDate.day, style));
+}
+
+void CalendarWidget::ApplyDay(const daymodel::DayView& view) {
+    for (int i = 0; i < daymodel::kTextLineCount; ++i) {
+        if (TextElement* line = Line(static_cast<daymodel::TextLine>(i))) line->SetText(view.text[i].c_str());
+    }
+    if (day) day->SetTextColor(view.dayColor);
+    if (zodiac) zodiac->LoadZodiacImage(view.zodiacIndex);
+    for (int k = 0; k < 6; ++k) {
+        EventIcon* icon = icons[k];
+        if (!icon || !icon->Shown()) continue;
+        const int n = view.iconCount[k];
+        if (n == icon->count) continue;
+        icon->count = n;
+        icon->SetVisible(n >= 1);
+        icon->Invalidate();
+    }
+    Invalidate();
+}
+
+void CalendarWidget::ShowDate(const SolarDate& date, bool full) {
+    shownDate = SolarDate{date.year, date.month, date.day, 0};
+    browseTicks = kBrowseTicks;
+    if (full) {
+        RefreshDisplay();
+        return;
+    }
+    if (yearMonth) {
+        yearMonth->SetText(kvtext::Format(u"%04d年%d月", {date.year, date.month}).c_str());
+        yearMonth->Invalidate();
+    }
+}
+
+void CalendarWidget::ShowDayMenu(int kind) {
+    daymodel::DayMenu entries;
+    if (!daymodel::BuildDayMenu(kind, shownDate.year, shownDate.month, shownDate.day, &entries)) return;
+    KvPopupMenu menu;
+    menu.SetMenuTitle(entries.title.c_str(), nullptr);
+    for (const auto& item : entries.items) menu.AppendMenuItem(item.id, item.text.c_str(), 0);
+    menu.AddUserButton(u"关闭", nullptr, nullptr);
+    menu.KvTrackPopupMenu(GetParentWnd(), 0, nullptr, 1);
+}
+
+int CalendarWidget::OnLButtonDown(UINT flags, int x, int y) {
+    const int base = UiWin::OnLButtonDown(flags, x, y);
+    if (day && day->Shown() && day->OnLButtonDown(flags, x, y)) {
+        EnableScrollableParent(false);
+        return 0;
+    }
+    for (EventIcon* icon : icons) {
+        if (icon && icon->Shown() && icon->OnLButtonDown(flags, x, y)) return 0;
+    }
+    return base;
+}
+
+int CalendarWidget::OnLButtonUp(UINT flags, int x, int y) {
+    const int base = UiWin::OnLButtonUp(flags, x, y);
+    if (day && day->Shown() && day->OnLButtonUp(flags, x, y)) {
+        EnableScrollableParent(true);
+        return 0;
+    }
+    for (EventIcon* icon : icons) {
+        if (icon && icon->Shown() && icon->OnLButtonUp(flags, x, y)) return 0;
+    }
+    return base;
+}
+
+int CalendarWidget::OnMouseMove(UINT flags, int x, int y) {
+    const int base = UiWin::OnMouseMove(flags, x, y);
+    if (day && day->Shown() && day->OnMouseMove(flags, x, y)) return 0;
+    return base;
+}
+
+int CalendarWidget::OnLButtonDblClk(UINT flags, int x, int y) {
+    const int base = UiWin::OnLButtonDblClk(flags, x, y);
+    if (layout) StartProgram(layout->DoubleClick() ? layout->DoubleClick() : u"");
+    return base;
+}
+
+int CalendarWidget::OnPressedHoldTimeup() {
+    const int base = UiWin::OnPressedHoldTimeup();
+    StartProgram(widgetfolder::File(u"Brimwell.exe"));
+    return base;
+}
+
+void CalendarWidget::StartProgram(const std::u16string& path) {
+    if (path.empty()) return;
+    PROCESS_INFORMATION info{};
+    CreateProcessW(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info);
+}

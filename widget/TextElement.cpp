@@ -1,0 +1,13 @@
+#include "widget/TextElement.h"
+
+TextElement::TextElement(UiWin* parent, const TextLayout* layout) : layout(layout) {
+    if (!parent || !layout || !layout->Shown()) return;
+    SetPos(layout->X(), layout->Y(), layout->W(), layout->H(), 0);
+    SetTextSize(layout->FontSize());
+    SetTextColor(static_cast<COLORREF>(layout->Color()));
+    SetDrawTextFormat(static_cast<UINT>(layout->Alignment()));
+    SetTextWeight(layout->Weight());
+    parent->AddChild(this);
+}
+
+TextElement::~TextElement() = default;

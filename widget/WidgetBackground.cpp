@@ -1,0 +1,15 @@
+#include "widget/WidgetBackground.h"
+
+#include "widget/WidgetFolder.h"
+
+WidgetBackground::WidgetBackground() : picture(std::make_unique<ImagingHelper>()) {
+    picture->LoadImageW(widgetfolder::File(u"image\\background.png").c_str(), true, true, true);
+}
+
+WidgetBackground::~WidgetBackground() {
+    if (picture) picture->Unload();
+}
+
+void WidgetBackground::PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate) {
+    if (picture && rcWin) picture->Draw(hdc, rcWin, false, false);
+}

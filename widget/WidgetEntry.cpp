@@ -1,0 +1,29 @@
+// The plug-in's entry points: the library entry, which records the module
+// the widget folder is derived from, and the one export the shell calls.
+#include <new>
+
+#include "calendar/WidgetStore.h"
+#include "widget/CalendarWidget.h"
+#include "widget/WidgetFolder.h"
+
+namespace {
+
+enum EntryReason { kProcessAttach = 1, kProcessDetach = 0 };
+
+// Runs on every call the system makes to the library (load and unload):
+// records the library's own module and reports success.
+int WidgetLibraryEntry(EntryReason reason) {
+    widgetfolder::RecordModule();
+    if (reason == kProcessDetach) DestroyWidgetFestivalStore();
+    return 1;
+}
+
+__attribute__((constructor)) void OnLibraryLoad() { WidgetLibraryEntry(kProcessAttach); }
+__attribute__((destructor)) void OnLibraryUnload() { WidgetLibraryEntry(kProcessDetach); }
+
+}  // namespace
+
+// A new widget for the shell, or null when memory runs out.
+extern "C" __attribute__((visibility("default"))) UiWidget* CreateWidgetInstance() {
+    return new (std::nothrow) CalendarWidget;
+}

@@ -1,0 +1,46 @@
+#include "widget/WidgetFolder.h"
+
+#include "festivals/FestivalStore.h"
+#include "platform/os/DeviceFiles.h"
+
+namespace widgetfolder {
+namespace {
+
+// The device's module file names hold at most 260 characters.
+constexpr size_t kMaxPath = 260;
+
+// Its address identifies the module (plug-in or program) this code is in.
+const char kModuleAnchor = 0;
+
+std::u16string& ModuleName() {
+    static std::u16string name;
+    return name;
+}
+
+std::u16string& Override() {
+    static std::u16string folder;
+    return folder;
+}
+
+}  // namespace
+
+void RecordModule() {
+    std::u16string name = os::ModuleFileName(&kModuleAnchor);
+    if (name.size() > kMaxPath) name.clear();  // would not fit the device's buffer
+    ModuleName() = std::move(name);
+}
+
+std::u16string Folder() {
+    if (!Override().empty()) return Override();
+    if (ModuleName().empty()) RecordModule();
+    return os::FolderOf(ModuleName());
+}
+
+std::u16string File(const char16_t* name) { return Folder() + (name ? name : u""); }
+
+void SetOverride(std::u16string folder) {
+    FestivalStore::SetWidgetFolder(folder);
+    Override() = std::move(folder);
+}
+
+}  // namespace widgetfolder
