@@ -40,8 +40,17 @@ const std::string& Folder() {
     static std::string dir = [] {
         std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
         std::string tmpl = base + "/ml-fuzz-profile-XXXXXX";
-        return std::string(mkdtemp(tmpl.data()) ? tmpl.c_str() : "/tmp");
+        if (!mkdtemp(tmpl.data())) abort();
+        return tmpl;
     }();
+    static const bool cleanup = [] {
+        std::atexit([] {
+            unlink((Folder() + "/f.ini").c_str());
+            rmdir(Folder().c_str());
+        });
+        return true;
+    }();
+    (void)cleanup;
     return dir;
 }
 
