@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -12,7 +13,6 @@
 #include "platform/os/DeviceFiles.h"
 
 struct RegKeyHandle {
-    sqlite3* db = nullptr;
     std::string path;  // normalized full path
 };
 
@@ -23,6 +23,31 @@ namespace {
 constexpr const char* kRootName = "HKEY_LOCAL_MACHINE";
 
 std::mutex gHandlesMutex;
+// Held for the whole of each registry call: the one connection below is
+// used by one call at a time.
+std::recursive_mutex gDbMutex;
+
+// The process keeps one connection to the store and reuses it for every
+// key opened. Opening a WAL database as the only connection makes SQLite
+// rebuild its shared index from the log while holding a lock, which stalls
+// another process's poll; a connection that stays open avoids that and
+// makes an open-read-close round cost a few microseconds. The connection is
+// dropped when the store file is replaced (other inode), the device root
+// changes, or the process forked.
+struct Connection {
+    sqlite3* db = nullptr;
+    std::string path;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    pid_t pid = 0;
+    bool schemaReady = false;
+} gConn;
+
+void DropConnection() {
+    // In a forked child the connection belongs to the parent: forget it.
+    if (gConn.db && gConn.pid == getpid()) sqlite3_close(gConn.db);
+    gConn = Connection{};
+}
 std::set<const RegKeyHandle*> gHandles;  // live handles; anything else is rejected
 std::function<bool(const char*)> gFaultHook;
 
@@ -80,7 +105,7 @@ std::string Upper(std::string s) {
     return s;
 }
 
-// Opens the database. `create`: make the folder, the file and the tables.
+// The store's connection. `create`: make the folder, the file and the tables.
 LONG OpenDb(bool create, sqlite3** out) {
     *out = nullptr;
     if (Fault("open")) return ERROR_CANTOPEN;
@@ -94,33 +119,44 @@ LONG OpenDb(bool create, sqlite3** out) {
                 if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return ERROR_CANTOPEN;
             }
         }
-    } else {
-        struct stat st;
-        if (stat(path.c_str(), &st) != 0) return ERROR_FILE_NOT_FOUND;
     }
-    sqlite3* db = nullptr;
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_close(db);
-        return FromSqlite(rc);
-    }
-    sqlite3_busy_timeout(db, kRegistryBusyTimeoutMs);
-    // Closing a connection must not checkpoint: every operation closes, and a
-    // checkpoint per read would make polling slow and contend with writers.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (create) {
-        rc = Exec(db,
-                  "PRAGMA journal_mode=WAL;"
-                  "CREATE TABLE IF NOT EXISTS keys(path TEXT PRIMARY KEY COLLATE NOCASE);"
-                  "CREATE TABLE IF NOT EXISTS vals(key TEXT NOT NULL COLLATE NOCASE, name TEXT NOT NULL COLLATE "
-                  "NOCASE, type INTEGER NOT NULL, data BLOB NOT NULL, PRIMARY KEY(key, name)) WITHOUT ROWID;");
+    struct stat st;
+    bool exists = stat(path.c_str(), &st) == 0;
+    if (gConn.db && (gConn.pid != getpid() || !exists || gConn.path != path || gConn.dev != st.st_dev ||
+                     gConn.ino != st.st_ino))
+        DropConnection();
+    if (!exists && !create) return ERROR_FILE_NOT_FOUND;
+    if (!gConn.db) {
+        sqlite3* db = nullptr;
+        int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+        int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
         if (rc != SQLITE_OK) {
             sqlite3_close(db);
             return FromSqlite(rc);
         }
+        sqlite3_busy_timeout(db, kRegistryBusyTimeoutMs);
+        // Closing must not checkpoint: that would contend with the other process.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        // In WAL mode NORMAL keeps every commit atomic and survives a crash of
+        // the program; only a power loss may roll back the latest commits.
+        // It spares an fsync per write.
+        Exec(db, "PRAGMA synchronous=NORMAL");
+        if (stat(path.c_str(), &st) != 0) {
+            sqlite3_close(db);
+            return ERROR_CANTOPEN;
+        }
+        gConn = Connection{db, path, st.st_dev, st.st_ino, getpid(), false};
     }
-    *out = db;
+    if (create && !gConn.schemaReady) {
+        int rc = Exec(gConn.db,
+                      "PRAGMA journal_mode=WAL;"
+                      "CREATE TABLE IF NOT EXISTS keys(path TEXT PRIMARY KEY COLLATE NOCASE);"
+                      "CREATE TABLE IF NOT EXISTS vals(key TEXT NOT NULL COLLATE NOCASE, name TEXT NOT NULL COLLATE "
+                      "NOCASE, type INTEGER NOT NULL, data BLOB NOT NULL, PRIMARY KEY(key, name)) WITHOUT ROWID;");
+        if (rc != SQLITE_OK) return FromSqlite(rc);
+        gConn.schemaReady = true;
+    }
+    *out = gConn.db;
     return ERROR_SUCCESS;
 }
 
@@ -152,8 +188,8 @@ bool ResolvePath(HKEY root, LPCWSTR subKey, std::string* out) {
     return true;
 }
 
-HKEY NewHandle(sqlite3* db, std::string path) {
-    HKEY key = new RegKeyHandle{db, std::move(path)};
+HKEY NewHandle(std::string path) {
+    HKEY key = new RegKeyHandle{std::move(path)};
     std::lock_guard<std::mutex> lock(gHandlesMutex);
     gHandles.insert(key);
     return key;
@@ -201,11 +237,14 @@ LONG RegListValues(const std::string& keyPath, std::vector<RegValueEntry>* out) 
     out->clear();
     std::string path = NormalizeKeyPath(keyPath);
     if (path.empty()) return ERROR_INVALID_PARAMETER;
+    std::lock_guard<std::recursive_mutex> dbLock(gDbMutex);
     HKEY key = nullptr;
     LONG r = RegOpenKeyExW(HKEY_LOCAL_MACHINE, SubKeyOf(path).c_str(), 0, KEY_READ, &key);
     if (r != ERROR_SUCCESS) return r;
-    {
-        Stmt s(key->db, "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY name COLLATE NOCASE");
+    sqlite3* db = nullptr;
+    r = OpenDb(false, &db);
+    if (r == ERROR_SUCCESS) {
+        Stmt s(db, "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY name COLLATE NOCASE");
         if (!s.Ok()) {
             r = FromSqlite(s.Rc());
         } else {
@@ -237,17 +276,15 @@ LONG RegOpenKeyExW(HKEY root, LPCWSTR subKey, DWORD, REGSAM, PHKEY result) {
     *result = nullptr;
     std::string path;
     if (!os::ResolvePath(root, subKey, &path)) return ERROR_INVALID_HANDLE;
+    std::lock_guard<std::recursive_mutex> dbLock(os::gDbMutex);
     sqlite3* db;
     LONG r = os::OpenDb(false, &db);
     if (r != ERROR_SUCCESS) return r;
     bool exists = false;
     r = os::KeyExists(db, path, &exists);
     if (r == ERROR_SUCCESS && !exists) r = ERROR_FILE_NOT_FOUND;
-    if (r != ERROR_SUCCESS) {
-        sqlite3_close(db);
-        return r;
-    }
-    *result = os::NewHandle(db, path);
+    if (r != ERROR_SUCCESS) return r;
+    *result = os::NewHandle(path);
     return ERROR_SUCCESS;
 }
 
@@ -257,6 +294,7 @@ LONG RegCreateKeyExW(HKEY root, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, vo
     *result = nullptr;
     std::string path;
     if (!os::ResolvePath(root, subKey, &path)) return ERROR_INVALID_HANDLE;
+    std::lock_guard<std::recursive_mutex> dbLock(os::gDbMutex);
     sqlite3* db;
     LONG r = os::OpenDb(true, &db);
     if (r != ERROR_SUCCESS) return r;
@@ -283,12 +321,9 @@ LONG RegCreateKeyExW(HKEY root, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, vo
             r = os::FromSqlite(rc);
         }
     }
-    if (r != ERROR_SUCCESS) {
-        sqlite3_close(db);
-        return r;
-    }
+    if (r != ERROR_SUCCESS) return r;
     if (disposition) *disposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
-    *result = os::NewHandle(db, path);
+    *result = os::NewHandle(path);
     return ERROR_SUCCESS;
 }
 
@@ -296,7 +331,10 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type, LPBYTE data
     if (!os::IsLive(key)) return ERROR_INVALID_HANDLE;
     if (data && !cbData) return ERROR_INVALID_PARAMETER;
     if (os::Fault("query")) return ERROR_CANTREAD;
-    Stmt s(key->db, "SELECT type, data FROM vals WHERE key = ?1 AND name = ?2");
+    std::lock_guard<std::recursive_mutex> dbLock(os::gDbMutex);
+    sqlite3* db;
+    if (LONG r = os::OpenDb(false, &db); r != ERROR_SUCCESS) return r;
+    Stmt s(db, "SELECT type, data FROM vals WHERE key = ?1 AND name = ?2");
     if (!s.Ok()) return os::FromSqlite(s.Rc());
     s.Text(1, key->path);
     s.Text(2, name ? kvtext::ToUtf8(name) : std::string());
@@ -326,7 +364,10 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
     if (!data && cbData) return ERROR_INVALID_PARAMETER;
     if (type == REG_DWORD && cbData != 4) return ERROR_INVALID_PARAMETER;
     if (os::Fault("set")) return ERROR_CANTWRITE;
-    Stmt s(key->db, "INSERT OR REPLACE INTO vals(key, name, type, data) VALUES(?1, ?2, ?3, ?4)");
+    std::lock_guard<std::recursive_mutex> dbLock(os::gDbMutex);
+    sqlite3* db;
+    if (LONG r = os::OpenDb(false, &db); r != ERROR_SUCCESS) return r;
+    Stmt s(db, "INSERT OR REPLACE INTO vals(key, name, type, data) VALUES(?1, ?2, ?3, ?4)");
     if (!s.Ok()) return os::FromSqlite(s.Rc());
     s.Text(1, key->path);
     s.Text(2, name ? kvtext::ToUtf8(name) : std::string());
@@ -340,19 +381,23 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
 LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
     if (!os::IsLive(key)) return ERROR_INVALID_HANDLE;
     if (os::Fault("delete-value")) return ERROR_CANTWRITE;
-    Stmt s(key->db, "DELETE FROM vals WHERE key = ?1 AND name = ?2");
+    std::lock_guard<std::recursive_mutex> dbLock(os::gDbMutex);
+    sqlite3* db;
+    if (LONG r = os::OpenDb(false, &db); r != ERROR_SUCCESS) return r;
+    Stmt s(db, "DELETE FROM vals WHERE key = ?1 AND name = ?2");
     if (!s.Ok()) return os::FromSqlite(s.Rc());
     s.Text(1, key->path);
     s.Text(2, name ? kvtext::ToUtf8(name) : std::string());
     int rc = s.Step();
     if (rc != SQLITE_DONE) return os::FromSqlite(rc);
-    return sqlite3_changes(key->db) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+    return sqlite3_changes(db) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
 }
 
 LONG RegDeleteKeyW(HKEY root, LPCWSTR subKey) {
     std::string path;
     if (!os::ResolvePath(root, subKey, &path)) return ERROR_INVALID_HANDLE;
     if (path == os::kRootName) return ERROR_ACCESS_DENIED;
+    std::lock_guard<std::recursive_mutex> dbLock(os::gDbMutex);
     sqlite3* db;
     LONG r = os::OpenDb(false, &db);
     if (r != ERROR_SUCCESS) return r;
@@ -381,7 +426,6 @@ LONG RegDeleteKeyW(HKEY root, LPCWSTR subKey) {
             r = os::FromSqlite(rc);
         }
     }
-    sqlite3_close(db);
     return r;
 }
 
@@ -390,7 +434,6 @@ LONG RegCloseKey(HKEY key) {
         std::lock_guard<std::mutex> lock(os::gHandlesMutex);
         if (!os::gHandles.erase(key)) return ERROR_INVALID_HANDLE;
     }
-    sqlite3_close(key->db);
     delete key;
     return ERROR_SUCCESS;
 }
