@@ -1,0 +1,373 @@
+// Gestures on the widget: browsing by dragging the day number, icon taps and
+// their day menus, the badge, and the programs a double tap and a long press
+// start.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/kv/KvPopupMenu.h"
+#include "tests/widget/WidgetHarness.h"
+
+using namespace widgettest;
+
+namespace {
+
+// Default Day layout: x 0..240, y 60..180 (H = 120); drags start at x = 100.
+constexpr int kDragX = 100;
+constexpr int kDragY = 100;
+
+std::string DateOf(const SolarDate& d) {
+    char buf[32];
+    std::snprintf(buf, sizeof(buf), "%04d-%02d-%02d", d.year, d.month, d.day);
+    return buf;
+}
+
+TEST(DayBrowsing, DragLessThanHalfSpringsBackMoreThanHalfMovesOn) {
+    const struct {
+        const char* name;
+        int fingerPx;      // positive: down
+        const char* day;   // shown after the animation
+    } kCases[] = {
+        {"down a little less than half", 25, "14"},   // 2 x 25 = 50 < 60
+        {"down a little more than half", 35, "15"},   // 70 >= 60
+        {"up a little less than half", -25, "14"},
+        {"up a little more than half", -35, "13"},
+        {"no movement re-chooses the day", 0, "14"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        WidgetHarness h;
+        h.Tick();
+        h.Drag(kDragX, kDragY, kDragY + c.fingerPx);
+        EXPECT_TRUE(h.widget->Day()->IsAnimating());
+        h.RunMs(900);  // the roll, 50 ms a step
+        EXPECT_FALSE(h.widget->Day()->IsAnimating());
+        EXPECT_TRUE(h.widget->Day()->settled);
+        EXPECT_EQ(h.Text(daymodel::kDay), c.day);
+        EXPECT_EQ(h.widget->browseTicks, CalendarWidget::kBrowseTicks);
+        EXPECT_TRUE(h.widget->GetParent()->IsScrollableParentEnabled());
+        EXPECT_TRUE(h.widget->IsScrollableParentEnabled());
+    }
+}
+
+TEST(DayBrowsing, ReturnsToTodayTenTicksAfterTheLastStep) {
+    WidgetHarness h;
+    h.Tick();
+    h.Drag(kDragX, kDragY, kDragY + 40);
+    h.RunMs(900);
+    ASSERT_EQ(h.Text(daymodel::kDay), "15");
+    EXPECT_EQ(h.Text(daymodel::kLunarMonthDay), "正月初二");
+    h.Tick(9);
+    EXPECT_EQ(h.Text(daymodel::kDay), "15");
+    EXPECT_TRUE(h.widget->Day()->browsing);
+    h.Tick();  // the tenth: the day number is plain again
+    EXPECT_FALSE(h.widget->Day()->browsing);
+    EXPECT_EQ(DateOf(h.widget->Day()->upperDate), "2010-02-14");
+    h.Tick();  // the next one shows today
+    EXPECT_EQ(h.Text(daymodel::kDay), "14");
+    EXPECT_EQ(h.Text(daymodel::kLunarMonthDay), "正月初一");
+}
+
+TEST(DayBrowsing, DraggingUpOnMarchFirstOfALeapYearShowsFebruary29Below) {
+    HarnessOptions o;
+    o.start = "2012-03-01 12:00:00";
+    WidgetHarness h(o);
+    h.Tick();
+    h.Loop().TouchDown(kDragX, kDragY);
+    h.RunMs(20);
+    h.Loop().TouchMove(kDragX, kDragY - 10);
+    h.RunMs(20);
+    const DayElement* day = h.widget->Day();
+    EXPECT_EQ(day->direction, -1);
+    EXPECT_EQ(DateOf(day->upperDate), "2012-03-01");
+    EXPECT_EQ(DateOf(day->lowerDate), "2012-02-29");
+    EXPECT_EQ(day->scrollOffset, -20);
+    EXPECT_FALSE(h.widget->IsScrollableParentEnabled());  // the home screen must not scroll meanwhile
+    h.Loop().TouchUp(kDragX, kDragY - 10);
+    h.RunMs(900);
+    EXPECT_EQ(h.Text(daymodel::kDay), "1");
+}
+
+TEST(DayBrowsing, LongDragStepsTheYearMonthLineAcrossTheMonthEnd) {
+    const struct {
+        int fingerPx;
+        const char* day;  // three or four days on, by the release position
+    } kCases[] = {
+        {185, "2"},  // 370 = 3 heights + 10: springs back to the third day
+        {215, "3"},  // 430 = 3 heights + 70: completes to the fourth
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.fingerPx);
+        HarnessOptions o;
+        o.start = "2010-02-27 12:00:00";
+        WidgetHarness h(o);
+        h.Tick();
+        h.Loop().TouchDown(kDragX, 62);
+        h.RunMs(10);
+        std::vector<std::string> yearMonths;
+        for (int y = 67; y <= 62 + c.fingerPx; y += 5) {
+            h.Loop().TouchMove(kDragX, y);
+            h.RunMs(10);
+            if (yearMonths.empty() || yearMonths.back() != h.Text(daymodel::kYearMonth))
+                yearMonths.push_back(h.Text(daymodel::kYearMonth));
+        }
+        EXPECT_EQ(yearMonths, (std::vector<std::string>{"2010年2月", "2010年3月"}));
+        h.Loop().TouchUp(kDragX, 62 + c.fingerPx);
+        h.RunMs(1000);
+        EXPECT_EQ(h.Text(daymodel::kYearMonth), "2010年3月");
+        EXPECT_EQ(h.Text(daymodel::kDay), c.day);
+    }
+}
+
+TEST(DayBrowsing, RightmostTwentyPixelsStartNoDrag) {
+    WidgetHarness h;
+    h.Tick();
+    h.Drag(225, 105, 160);  // x > 240 - 20, between the icon rows
+    h.RunMs(900);
+    EXPECT_FALSE(h.widget->Day()->browsing);
+    EXPECT_EQ(h.widget->browseTicks, 0);
+    h.Drag(220, 105, 160);  // the last pixel that still does
+    h.RunMs(900);
+    EXPECT_TRUE(h.widget->Day()->browsing);
+    EXPECT_EQ(h.Text(daymodel::kDay), "15");
+}
+
+TEST(DayBrowsing, DayNumberWithShowZeroIgnoresDrags) {
+    HarnessOptions o;
+    o.ini = "[Day]\r\nShow=0\r\n";
+    WidgetHarness h(o);
+    h.Tick();
+    h.Drag(kDragX, kDragY, kDragY + 50);
+    h.RunMs(900);
+    EXPECT_FALSE(h.widget->Day()->browsing);
+    EXPECT_EQ(h.widget->browseTicks, 0);
+}
+
+TEST(DayBrowsing, ReleaseInTheSameMillisecondTakesTheMinimumSpeed) {
+    WidgetHarness h;
+    h.Tick();
+    h.Loop().TouchDown(kDragX, kDragY);
+    h.Loop().TouchMove(kDragX, kDragY + 40);
+    h.Loop().TouchUp(kDragX, kDragY + 40);
+    h.Loop().Pump();
+    EXPECT_EQ(h.widget->Day()->step, DayElement::kMinStep);
+    h.RunMs(900);
+    EXPECT_EQ(h.Text(daymodel::kDay), "15");
+}
+
+TEST(DayBrowsing, FastFlingRollsFaster) {
+    WidgetHarness h;
+    h.Tick();
+    h.Drag(kDragX, kDragY, kDragY + 40, 20, 5);  // 40 px in about 10 ms
+    EXPECT_GT(h.widget->Day()->step, DayElement::kMinStep);
+    h.RunMs(900);
+    EXPECT_EQ(h.Text(daymodel::kDay), "15");
+}
+
+TEST(DayBrowsing, AnimationTimerNeverReachesADestroyedDayElement) {
+    WidgetHarness h;
+    h.Tick();
+    h.Drag(kDragX, kDragY, kDragY + 40);
+    const UINT dayId = h.widget->Day()->GetID();
+    ASSERT_TRUE(h.Loop().HasTimer(&h.fx->top, dayId));
+    delete h.widget;
+    h.widget = nullptr;
+    EXPECT_FALSE(h.Loop().HasTimer(&h.fx->top, dayId));
+    h.RunMs(500);  // no tick arrives (ASan would report a use after free)
+}
+
+TEST(DayBrowsing, PastTheEngineRangeShowsGregorianLinesOnly) {
+    HarnessOptions o;
+    o.start = "2050-01-22 12:00:00";
+    WidgetHarness h(o);
+    h.Tick();
+    EXPECT_EQ(h.Text(daymodel::kLunarYear), "己巳(蛇)年");
+    EXPECT_TRUE(h.widget->Zodiac()->HasPicture());
+    h.Drag(kDragX, kDragY, kDragY + 40);
+    h.RunMs(900);
+    EXPECT_EQ(h.Text(daymodel::kYearMonth), "2050年1月");
+    EXPECT_EQ(h.Text(daymodel::kDay), "23");
+    EXPECT_EQ(h.Text(daymodel::kWeekdayCN), "星期日");
+    EXPECT_EQ(h.Text(daymodel::kLunarYear), "");
+    EXPECT_EQ(h.Text(daymodel::kLunarMonthDay), "");
+    EXPECT_EQ(h.Text(daymodel::kGanzhiMonthDay), "");
+    EXPECT_FALSE(h.widget->Zodiac()->HasPicture());
+    // And back into the range.
+    h.Drag(kDragX, kDragY, kDragY - 40);
+    h.RunMs(900);
+    EXPECT_EQ(h.Text(daymodel::kDay), "22");
+    EXPECT_EQ(h.Text(daymodel::kLunarYear), "己巳(蛇)年");
+    EXPECT_TRUE(h.widget->Zodiac()->HasPicture());
+}
+
+// Taps (x, y) and returns the dump text of the menu it opened ("" when none),
+// closing the menu with its user button.
+std::string TapForMenu(WidgetHarness& h, int x, int y) {
+    std::string dump;
+    const uint64_t at = h.fx->Elapsed() + 80;
+    h.fx->backend->ScheduleCall(at, [&] {
+        const auto& windows = h.Loop().Windows();
+        auto* menu = dynamic_cast<KvPopupMenuWindow*>(windows.back());
+        if (!menu) return;
+        dump = U8(menu->GetDumpText());
+        const RECT b = menu->UserButtonRect();
+        h.Loop().TouchDown((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+        h.Loop().TouchUp((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+    });
+    h.Tap(x, y);
+    h.RunMs(200);
+    EXPECT_EQ(h.Loop().Windows().size(), 1u) << "the menu stayed open";
+    return dump;
+}
+
+TEST(DayMenu, IconTapsListTheDaysEntries) {
+    WidgetHarness h;
+    h.Tick();
+    const struct {
+        int kind;
+        int x, y;  // a point of the icon outside the day number's drag area
+        const char* dump;
+    } kCases[] = {
+        {0, 225, 85, "农历生日: 31岁生日 | B的21岁 [关闭]"},
+        {1, 250, 85, "公历生日: 31岁啦 %s %x 100% [关闭]"},
+        {2, 225, 125, "提醒: 周日打球 [关闭]"},
+        {3, 250, 125, "提醒: 月中%d对账 [关闭]"},
+        {4, 225, 165, "倒计时: 今天0 | 还有7天 [关闭]"},
+        {5, 250, 165, "顺计时: 已过44天 [关闭]"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(TapForMenu(h, c.x, c.y), c.dump);
+    }
+    // The day number takes touches first where they overlap (x <= 220).
+    EXPECT_EQ(TapForMenu(h, 210, 85), "");
+}
+
+TEST(DayMenu, PressOnIconAndReleaseOutsideOpensNothing) {
+    WidgetHarness h;
+    h.Tick();
+    h.Loop().TouchDown(250, 85);
+    h.RunMs(50);
+    h.Loop().TouchMove(300, 85);
+    h.RunMs(50);
+    h.Loop().TouchUp(300, 85);
+    h.RunMs(100);
+    EXPECT_EQ(h.Loop().Windows().size(), 1u);
+}
+
+TEST(DayMenu, HiddenIconsTakeNoTap) {
+    HarnessOptions o;
+    o.list = "[Solar]\n";
+    WidgetHarness h(o);
+    h.Tick();
+    for (int k = 0; k < 6; ++k) EXPECT_FALSE(h.widget->Icon(k)->IsVisible());
+    EXPECT_EQ(TapForMenu(h, 250, 85), "");
+    EXPECT_EQ(TapForMenu(h, 250, 165), "");
+}
+
+TEST(DayMenu, BrowsedDayMenusCountFromTheShownDate) {
+    WidgetHarness h;
+    h.Tick();
+    h.widget->ShowDate(SolarDate{2010, 2, 20, 0}, true);
+    EXPECT_EQ(TapForMenu(h, 225, 165), "倒计时: 还有1天 [关闭]");
+}
+
+TEST(EventIconBadge, CountOfTwoOrMoreIsDrawnTopRight) {
+    WidgetHarness h;
+    h.Tick();
+    std::vector<KvDrawRecord> log;
+    h.Loop().SetDrawRecorder(&log);
+    h.Loop().PaintAll();
+    h.Loop().SetDrawRecorder(nullptr);
+    // Counts 4, 1, 1, 1, 2, 1: badges on the first and the fifth icon only.
+    std::vector<std::string> badges;
+    for (const auto& r : log) {
+        if (r.kind != KvDrawRecord::Text || r.color != EventIcon::kBadgeColor || r.format != DT_RIGHT) continue;
+        for (int k = 0; k < 6; ++k) {
+            const EventIcon* icon = h.widget->Icon(k);
+            if (r.rect.left != icon->GetPosX() + 2 || r.rect.top != icon->GetPosY()) continue;
+            badges.push_back(std::to_string(k) + ":" + U8(r.text));
+            EXPECT_EQ(r.rect.right, icon->GetPosX() + icon->GetWidth() - 2);
+            EXPECT_EQ(r.rect.bottom, icon->GetPosY() + icon->GetHeight() - 2);
+            EXPECT_EQ(r.fontHeight, icon->GetHeight() / 2);
+            EXPECT_EQ(r.fontWeight, FW_NORMAL);
+            EXPECT_NEAR(r.ink.right, r.rect.right, 2);  // right-aligned
+        }
+    }
+    EXPECT_EQ(badges, (std::vector<std::string>{"0:4", "4:2"}));
+}
+
+// A program that records each start in $MOONLEAF_TEST_MARKER.
+void InstallRecorder(const std::string& path) {
+    WriteFile(path, "#!/bin/sh\necho \"$0\" >> \"$MOONLEAF_TEST_MARKER\"\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+// Lines of the marker file once it stopped growing (real time, processes run).
+std::vector<std::string> WaitForStarts(const std::string& marker, size_t expected) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 100; ++i) {
+        lines.clear();
+        std::ifstream in(marker);
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        if (lines.size() >= expected) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (expected == 0) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return lines;
+}
+
+class Launching : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("MOONLEAF_TEST_MARKER", marker.c_str(), 1); }
+    void TearDown() override {
+        unsetenv("MOONLEAF_TEST_MARKER");
+        std::error_code ec;
+        std::filesystem::remove(marker, ec);
+    }
+    std::string marker = (std::filesystem::temp_directory_path() / ("widget-starts-" + std::to_string(getpid()))).string();
+};
+
+TEST_F(Launching, DoubleTapStartsTheSkinsProgramOnce) {
+    HarnessOptions o;
+    o.ini = "[Widget]\r\nDoubleClick=\\Widgets\\Moonleaf\\cal.exe\r\n";
+    WidgetHarness h(o);
+    InstallRecorder(h.root.WidgetFolder() + "/cal");
+    h.Tick();
+    h.Tap(400, 225);
+    h.Tap(400, 225);  // the second tap within 400 ms is the double tap
+    h.RunMs(500);
+    const auto starts = WaitForStarts(marker, 1);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_NE(starts[0].find("/Widgets/Moonleaf/cal"), std::string::npos) << starts[0];
+}
+
+TEST_F(Launching, EmptyDoubleClickStartsNothing) {
+    HarnessOptions o;
+    o.ini = "[Widget]\r\nDoubleClick=\r\n";
+    WidgetHarness h(o);
+    InstallRecorder(h.root.WidgetFolder() + "/Brimwell");
+    h.Tick();
+    h.Tap(400, 225);
+    h.Tap(400, 225);
+    h.RunMs(500);
+    EXPECT_TRUE(WaitForStarts(marker, 0).empty());
+}
+
+TEST_F(Launching, LongPressStartsBrimwellFromTheWidgetFolder) {
+    WidgetHarness h;
+    InstallRecorder(h.root.WidgetFolder() + "/Brimwell");
+    h.Tick();
+    h.Loop().TouchDown(400, 225);
+    h.RunMs(900);
+    h.Loop().TouchUp(400, 225);
+    h.RunMs(100);
+    const auto starts = WaitForStarts(marker, 1);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_NE(starts[0].find("/Widgets/Moonleaf/Brimwell"), std::string::npos) << starts[0];
+}
+
+}  // namespace
