@@ -235,6 +235,8 @@ void KvDC::DrawSurface(cairo_surface_t* surface, const RECT& r, bool keepAspect)
     cairo_translate(cr_, ox, oy);
     cairo_scale(cr_, sx, sy);
     cairo_set_source_surface(cr_, surface, 0, 0);
+    // Scaled pictures keep their edge colours instead of fading into nothing.
+    cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(cairo_get_source(cr_), (sx == 1.0 && sy == 1.0) ? CAIRO_FILTER_FAST : CAIRO_FILTER_GOOD);
     cairo_paint(cr_);
     cairo_restore(cr_);
