@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,8 @@ struct HarnessOptions {
     std::string ini;                            // widgetcalendar.ini text; empty: none (defaults)
     bool pictures = true;                       // copy the default skin's pictures
     bool start_widget = true;
+    // Runs on the widget folder before the widget is built (extra files).
+    std::function<void(const std::string& folder)> prepare;
 };
 
 class WidgetHarness {
@@ -40,6 +43,7 @@ public:
         if (o.list.empty()) RemoveList(root);
         else InstallList(root, o.list);
         InstallRegistryKey();
+        if (o.prepare) o.prepare(folder);
 
         fx = std::make_unique<HeadlessFixture>(o.start);
         widget = new CalendarWidget;
