@@ -15,4 +15,8 @@ if(TARGET ml_kv)
              DEPS ml_kvcontrols ml_backend)
   ml_library(ml_kvmain DIR ${CMAKE_CURRENT_SOURCE_DIR}/controls/main
              DEPS ml_kvapp)
+  ml_library(ml_kvgallery DIR ${CMAKE_CURRENT_SOURCE_DIR}/controls/gallery
+             DEPS ml_kvapp EXCLUDE GalleryMain.cpp)
+  add_executable(kvgallery ${CMAKE_CURRENT_SOURCE_DIR}/controls/gallery/GalleryMain.cpp)
+  target_link_libraries(kvgallery PRIVATE ml_kvgallery)
 endif()

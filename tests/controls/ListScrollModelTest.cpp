@@ -73,6 +73,13 @@ TEST(ListScrollModel, FlingCoastsAndStopsAtTheEnds) {
     EXPECT_GT(m.Offset(), 500);   // v^2/2a = 4/0.006 ~ 666 px
     EXPECT_LT(m.Offset(), 800);
     EXPECT_FALSE(m.IsCoasting());
+    // Re-reading the geometry (as every frame does) does not stop a coast.
+    m.Fling(3.0);
+    m.Step(16);
+    m.SetViewport(527);
+    m.SetRowHeight(60);
+    m.SetCount(1000);
+    EXPECT_TRUE(m.IsCoasting());
     m.Fling(12);  // hard towards the top: stops at 0
     while (m.Step(16)) {}
     EXPECT_EQ(m.Offset(), 0);

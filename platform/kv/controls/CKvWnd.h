@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/kv/KvMessageLoop.h"
+#include "platform/kv/KvTheme.h"
 #include "platform/kv/KvWindow.h"
 #include "platform/kv/controls/KvControlTypes.h"
 

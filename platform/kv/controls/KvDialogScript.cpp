@@ -1,6 +1,10 @@
 #include "platform/kv/controls/KvDialogScript.h"
 
 #include <deque>
+#include <memory>
+
+#include "platform/kv/KvPopupMenu.h"
+#include "platform/kv/controls/KvTimerSink.h"
 
 #include "platform/kv/controls/CKvWnd.h"
 #include "platform/kv/controls/KvMessageBoxV2.h"
@@ -17,6 +21,8 @@ struct State {
     std::deque<Answer> answers;
     std::vector<KvDialogRecord> log;
     std::vector<size_t> open;  // log entries of the windows now open, innermost last
+    std::deque<int> menuAnswers;
+    std::unique_ptr<KvTimerSink> menuWatch;
     bool strict = false;
     bool haveNote = false;
     std::u16string noteText;
@@ -30,7 +36,11 @@ State& S() {
 
 }  // namespace
 
-void KvDialogScript::Reset() { S() = State{}; }
+void KvDialogScript::Reset() {
+    State& s = S();
+    if (s.menuWatch) ::KillTimer(s.menuWatch.get(), 1);
+    s = State{};
+}
 void KvDialogScript::SetStrict(bool strict) { S().strict = strict; }
 
 void KvDialogScript::AnswerMessageBox(int result) {
@@ -58,7 +68,46 @@ void KvDialogScript::AnswerWindow(const char16_t* className, Action act) {
     S().answers.push_back({className ? className : u"", std::move(act)});
 }
 
-size_t KvDialogScript::Pending() { return S().answers.size(); }
+namespace {
+
+constexpr unsigned kMenuWatchMs = 10;
+
+// Taps the queued item on a menu at the top of the screen, if there is one.
+void WatchMenus(UINT) {
+    State& s = S();
+    KvMessageLoop* loop = KvMessageLoop::Current();
+    if (!loop || s.menuAnswers.empty()) {
+        if (s.menuWatch) ::KillTimer(s.menuWatch.get(), 1);
+        return;
+    }
+    if (loop->Windows().empty()) return;
+    auto* menu = dynamic_cast<KvPopupMenuWindow*>(loop->Windows().back());
+    if (!menu) return;
+    const int index = s.menuAnswers.front();
+    s.menuAnswers.pop_front();
+    if (s.menuAnswers.empty()) ::KillTimer(s.menuWatch.get(), 1);
+    const RECT r = index < 0 ? menu->UserButtonRect() : menu->ItemRect(index);
+    if (IsRectEmpty(&r)) {
+        // Not on screen: tap beside the card, which dismisses the menu (0).
+        loop->TouchDown(2, 2);
+        loop->TouchUp(2, 2);
+        return;
+    }
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    loop->TouchDown(x, y);
+    loop->TouchUp(x, y);
+}
+
+}  // namespace
+
+void KvDialogScript::AnswerMenuItem(int index) {
+    State& s = S();
+    s.menuAnswers.push_back(index);
+    if (!s.menuWatch) s.menuWatch = std::make_unique<KvTimerSink>(&WatchMenus);
+    ::SetTimer(s.menuWatch.get(), 1, kMenuWatchMs, nullptr);
+}
+
+size_t KvDialogScript::Pending() { return S().answers.size() + S().menuAnswers.size(); }
 const std::vector<KvDialogRecord>& KvDialogScript::Log() { return S().log; }
 
 void KvDialogScript::NoteMessageBox(const char16_t* text, int buttons) {

@@ -13,6 +13,11 @@
 // A window that finds no matching answer runs normally (with Strict on, it
 // ends at once with 0 instead, so a test never waits for a person).
 //
+// Menus of KvTrackPopupMenu are not CKvWnd windows: while a menu answer
+// is queued, a 10 ms timer watches for a menu on top of the screen and taps
+// the item (through the touch path). Only then does the timer run, so an
+// idle program stays idle.
+//
 // Every modal window that opens is logged with its class name and text.
 #pragma once
 #include <functional>
@@ -45,10 +50,15 @@ public:
     static void AnswerPicker(int result, int year, int month, int day);
     // The next one-column picker: its wheel turns to `index`, then `result`.
     static void AnswerPickerIndex(int result, int index);
+    // The next popup menu (KvTrackPopupMenu) is answered by tapping its item
+    // `index` (in the order appended; -1: the user button, which gives 0).
+    // Menus keep their own queue.
+    static void AnswerMenuItem(int index);
     // The next window of `className` (empty: any) runs `act` inside its
     // modal loop; `act` ends it (EndModal) or drives it further.
     static void AnswerWindow(const char16_t* className, Action act);
 
+    // Answers not yet used (dialogs and menus).
     static size_t Pending();
     static const std::vector<KvDialogRecord>& Log();
 

@@ -13,7 +13,8 @@ constexpr int kButtonRow = 76;
 constexpr UINT kFirstButtonId = 1;
 }  // namespace
 
-KvMessageBoxWnd::KvMessageBoxWnd(const char16_t* text, UINT buttons) : text_(text ? text : u"") {
+KvMessageBoxWnd::KvMessageBoxWnd(const char16_t* text, const char16_t* caption, UINT buttons)
+    : text_(text ? text : u""), caption_(caption ? caption : u"") {
     ClearBgColor();
     switch (buttons) {
         case 2:
@@ -45,9 +46,13 @@ int KvMessageBoxWnd::OnInitDialog() {
     const int cardW = std::min(kCardWidth, w - 32);
     const int textW = cardW - 2 * kCardPad;
     const int textH = std::clamp(kvlook::WrappedHeight(text_, textW), 30, std::max(30, h - 200));
-    const int cardH = kCardPad + textH + 20 + kButtonRow;
+    const int captionH = caption_.empty() ? 0 : 40;
+    const int cardH = kCardPad + captionH + textH + 20 + kButtonRow;
     card_ = RECT{(w - cardW) / 2, (h - cardH) / 2, (w - cardW) / 2 + cardW, (h - cardH) / 2 + cardH};
-    textRect_ = RECT{card_.left + kCardPad, card_.top + kCardPad, card_.right - kCardPad, card_.top + kCardPad + textH};
+    captionRect_ = RECT{card_.left + kCardPad, card_.top + kCardPad - 4, card_.right - kCardPad,
+                        card_.top + kCardPad + captionH - 8};
+    textRect_ = RECT{card_.left + kCardPad, card_.top + kCardPad + captionH, card_.right - kCardPad,
+                     card_.top + kCardPad + captionH + textH};
     const int rowTop = card_.bottom - kButtonRow + 10;
     const int slot = (cardW - 24) / count_;
     for (int i = 0; i < count_; ++i) {
@@ -68,9 +73,15 @@ LRESULT KvMessageBoxWnd::OnControlCommand(WPARAM wParam, LPARAM) {
 
 void KvMessageBoxWnd::OnPaint(HDC hdc) {
     const RECT screen = GetScreenRect();
-    hdc->FillRect(screen, kvlook::Dim(), 0.45);
-    RECT card{screen.left + card_.left, screen.top + card_.top, screen.left + card_.right, screen.top + card_.bottom};
-    hdc->FillRoundRect(card, 16, kvlook::Card());
+    KvPaintDialogBackdrop(hdc, screen);
+    KvPaintCard(hdc, RECT{screen.left + card_.left, screen.top + card_.top, screen.left + card_.right,
+                          screen.top + card_.bottom});
+    if (!caption_.empty())
+        kvlook::Text(hdc, caption_,
+                     RECT{screen.left + captionRect_.left, screen.top + captionRect_.top,
+                          screen.left + captionRect_.right, screen.top + captionRect_.bottom},
+                     DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS, kvlook::Text(), kvlook::kTitleTextSize,
+                     FW_BOLD);
     RECT text{screen.left + textRect_.left, screen.top + textRect_.top, screen.left + textRect_.right,
               screen.top + textRect_.bottom};
     kvlook::Text(hdc, text_, text, DT_CENTER | DT_WORDBREAK, kvlook::Text());
@@ -89,8 +100,8 @@ void KvMessageBoxWnd::TapResult(int result) {
     EndModal(result);
 }
 
-int KvMessageBoxV2(HWND owner, const char16_t* text, UINT buttons, int) {
-    KvMessageBoxWnd box(text, buttons);
+int KvMessageBoxV2(HWND owner, const char16_t* text, const char16_t* caption, UINT buttons, UINT) {
+    KvMessageBoxWnd box(text, caption, buttons);
     const RECT area = KvGetWorkArea();
     if (!box.Create(area, owner, 0, WS_POPUP, 0)) return 0;
     KvDialogScript::NoteMessageBox(text, static_cast<int>(buttons));

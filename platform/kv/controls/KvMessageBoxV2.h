@@ -6,20 +6,21 @@
 //   2  "取消" -> 2, "确定" -> 1
 //   3  a yes/no question: "否" -> 2, "是" -> 1
 //   any other set behaves as 1 (a box always has a way out).
-// `style` (the last argument, 1 in the programs) is accepted and unused.
-// Closing the program meanwhile returns 0. The owner may be null.
+// `caption` (may be null) is shown above the text, as KvMessageAutoBoxV2
+// does; `style` (the last argument, 1 in the programs) is accepted and
+// unused. Closing the program meanwhile returns 0. The owner may be null.
 #pragma once
 #include <string>
 
 #include "platform/kv/controls/CKvWnd.h"
 #include "platform/kv/controls/UiButton.h"
 
-int KvMessageBoxV2(HWND owner, const char16_t* text, UINT buttons, int style);
+int KvMessageBoxV2(HWND owner, const char16_t* text, const char16_t* caption, UINT buttons, UINT style);
 
 // The box's window (exposed for tests and scripted answers).
 class KvMessageBoxWnd : public CKvWndEx {
 public:
-    KvMessageBoxWnd(const char16_t* text, UINT buttons);
+    KvMessageBoxWnd(const char16_t* text, const char16_t* caption, UINT buttons);
     ~KvMessageBoxWnd() override;
 
     const char16_t* GetWindowClassName() override { return u"KvMessageBoxV2"; }
@@ -36,9 +37,11 @@ public:
 
 private:
     std::u16string text_;
+    std::u16string caption_;
     int count_ = 1;
     UiButton buttons_[2];
     int results_[2] = {1, 1};
     RECT card_{};
     RECT textRect_{};
+    RECT captionRect_{};
 };

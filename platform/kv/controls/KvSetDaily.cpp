@@ -135,7 +135,7 @@ int KvSetDaily::OnLButtonUp(UINT, int x, int y) {
 
 void KvSetDaily::OnPaint(HDC hdc) {
     const RECT s = GetScreenRect();
-    hdc->FillRect(RECT{s.left, s.top, s.right, s.top + sheet_.top}, kvlook::Dim(), 0.45);
+    KvPaintDialogBackdrop(hdc, RECT{s.left, s.top, s.right, s.top + sheet_.top});
     const RECT sheet{s.left + sheet_.left, s.top + sheet_.top, s.left + sheet_.right, s.top + sheet_.bottom};
     hdc->FillRoundRect(RECT{sheet.left, sheet.top, sheet.right, sheet.bottom + 20}, 18, kvlook::Card());
     hdc->FillRect(RECT{sheet.left, sheet.top + kHeader - 1, sheet.right, sheet.top + kHeader}, kvlook::Separator());

@@ -11,14 +11,15 @@ constexpr double kMaxVelocity = 12;  // px/ms
 constexpr int kMinThumb = 32;        // px, so the thumb stays grabbable
 }  // namespace
 
+// Geometry changes re-clamp the offset but let a coast go on.
 void ListScrollModel::SetViewport(int height) {
     viewport_ = std::max(0, height);
-    ScrollTo(offset_);
+    offset_ = std::clamp<int64_t>(offset_, 0, MaxOffset());
 }
 
 void ListScrollModel::SetRowHeight(int height) {
     rowHeight_ = std::max(1, height);
-    ScrollTo(offset_);
+    offset_ = std::clamp<int64_t>(offset_, 0, MaxOffset());
 }
 
 void ListScrollModel::SetCount(int64_t count) {
