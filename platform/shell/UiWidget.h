@@ -7,6 +7,7 @@
 //      the widget's identifier arrive in its OnTimer),
 //   5. on exit calls EndWidget, removes it and deletes it.
 #pragma once
+#include "platform/kv/KvWindow.h"
 #include "platform/shell/UiDesktopItem.h"
 
 class UiWidget : public UiDesktopItem {

@@ -1,0 +1,256 @@
+// The home shell: the identifier pool in-process, and homedeck run as a
+// program with the probe and demo plug-ins (loading, starting, timers,
+// touches, ending, failures, snapshot).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cairo.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/os/Registry.h"
+#include "platform/shell/ShellWidget.h"
+
+namespace {
+
+const std::string kHomedeck = ML_BINARY_DIR "/platform/shell/homedeck";
+const std::string kDemo = ML_BINARY_DIR "/platform/shell/demo/libWidgetDemo.so";
+const std::string kProbe = ML_BINARY_DIR "/tests/platform/plugins/libWidgetProbe.so";
+const std::string kNoExport = ML_BINARY_DIR "/tests/platform/plugins/libNoExport.so";
+
+TEST(ShellIds, PoolHandsOutUniqueIdsAndZeroWhenExhausted) {
+    UINT a = SW_GetFreeID(), b = SW_GetFreeID();
+    EXPECT_NE(a, 0u);
+    EXPECT_NE(b, 0u);
+    EXPECT_NE(a, b);
+    SW_ReleaseID(a);
+    EXPECT_EQ(SW_GetFreeID(), a);  // released ids are reused
+    SW_SetIDPoolSize(2);
+    EXPECT_EQ(SW_GetFreeID(), 0u);
+    SW_ReleaseID(0);       // ignored
+    SW_ReleaseID(123456);  // ignored
+    SW_ReleaseID(b);
+    EXPECT_EQ(SW_GetFreeID(), b);
+    SW_SetIDPoolSize(kShellIdPoolSize);
+    SW_ReleaseID(a);
+    SW_ReleaseID(b);
+    EXPECT_EQ(SW_UsedIDCount(), 0);
+}
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+
+class HomedeckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/ml-home-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        root_ = dir_ + "/root";
+        log_ = dir_ + "/probe.log";
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+    RunResult Homedeck(const std::string& args, const std::string& env = "") {
+        std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER MOONLEAF_ROOT='" + root_ +
+                          "' PROBE_LOG='" + log_ + "' " + env + " '" + kHomedeck + "' " + args + " >'" + dir_ +
+                          "/out' 2>'" + dir_ + "/err'";
+        RunResult r;
+        int s = std::system(cmd.c_str());
+        r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+        r.out = Read(dir_ + "/out");
+        r.err = Read(dir_ + "/err");
+        return r;
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    std::vector<std::string> ProbeLog() {
+        std::vector<std::string> lines;
+        std::ifstream in(log_);
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        return lines;
+    }
+    void WriteFile(const std::string& name, const std::string& text) { std::ofstream(dir_ + "/" + name) << text; }
+
+    std::string dir_, root_, log_;
+};
+
+TEST_F(HomedeckTest, LoadsStartsDrivesAndDeletesThePlugin) {
+    WriteFile("script", "# touches on the widget (top-left at 0,40)\n"
+                        "500 down 100 100\n"
+                        "550 up 100 100\n"
+                        "1200 dbltap 200 140\n"
+                        "2000 hold 300 200\n");
+    RunResult r = Homedeck("--headless --at \"2010-02-14 23:59:58\" --run-for 3.5 --plugin '" + kProbe + "' --script '" +
+                     dir_ + "/script'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ProbeLog(), (std::vector<std::string>{
+                              "create",
+                              "grid",
+                              "start parent=yes rect=0,40,480,240",
+                              "down 100,60",
+                              "up 100,60",
+                              "timer own 23:59:59",
+                              "down 200,100",
+                              "up 200,100",
+                              "dbl 200,100",
+                              "up 200,100",
+                              "timer own 00:00:00",
+                              "down 300,160",
+                              "hold",
+                              "timer own 00:00:01",
+                              "up 300,160",
+                              "end",
+                              "destroy",
+                          }));
+}
+
+TEST_F(HomedeckTest, FirstRunInstallsTheRegistryKeyWithoutTouchingTheRequest) {
+    RunResult r = Homedeck("--headless --run-for 0 --plugin '" + kProbe + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    setenv("MOONLEAF_ROOT", root_.c_str(), 1);
+    std::vector<os::RegValueEntry> values;
+    ASSERT_EQ(os::RegListValues("SOFTWARE\\Corvane\\Homedeck\\Main\\WidgetMoonleaf", &values), ERROR_SUCCESS);
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(values[0].name, "IsHide");
+    EXPECT_EQ(values[0].type, REG_DWORD);
+    EXPECT_EQ(values[0].data, (std::vector<uint8_t>{0, 0, 0, 0}));
+    struct stat st;
+    EXPECT_EQ(stat((root_ + "/Widgets/Moonleaf/image/background.png").c_str(), &st), 0);
+    EXPECT_EQ(stat((root_ + "/Widgets/Moonleaf/sys_festivals.txt").c_str(), &st), 0);
+
+    // Values already there stay as they are.
+    HKEY k = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Corvane\\Homedeck\\Main\\WidgetMoonleaf", 0, KEY_READ, &k),
+              ERROR_SUCCESS);
+    DWORD one = 1, marker = 0x4D4C5246;
+    RegSetValueExW(k, u"IsHide", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4);
+    RegSetValueExW(k, u"FestRefreshReq", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&marker), 4);
+    RegCloseKey(k);
+    r = Homedeck("--install-only");
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(os::RegListValues("SOFTWARE\\Corvane\\Homedeck\\Main\\WidgetMoonleaf", &values), ERROR_SUCCESS);
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(values[0].data, (std::vector<uint8_t>{0x46, 0x52, 0x4c, 0x4d}));  // FestRefreshReq
+    EXPECT_EQ(values[1].data, (std::vector<uint8_t>{1, 0, 0, 0}));              // IsHide
+}
+
+TEST_F(HomedeckTest, GridSizeOutsideOneToFourCountsAsFour) {
+    const struct {
+        const char* grid;
+        const char* start;
+    } kCases[] = {
+        {"grid=4x2", "start parent=yes rect=0,40,480,240"},
+        {"grid=2x1", "start parent=yes rect=0,40,240,120"},
+        {"grid=5x3", "start parent=yes rect=0,40,480,360"},
+        {"grid=0x-1", "start parent=yes rect=0,40,480,480"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.grid);
+        std::remove(log_.c_str());
+        RunResult r = Homedeck("--headless --run-for 0 --plugin '" + kProbe + "'", std::string("PROBE_MODE=") + c.grid);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> log = ProbeLog();
+        ASSERT_GE(log.size(), 3u);
+        EXPECT_EQ(log[2], c.start);
+    }
+}
+
+TEST_F(HomedeckTest, BrokenOrMissingPluginsGiveAMessageAndNonZeroExit) {
+    WriteFile("not-a-library.so", "just text");
+    const struct {
+        const char* name;
+        std::string args;
+        std::string env;
+        int status;
+        const char* message;
+    } kCases[] = {
+        {"installed plug-in missing", "--headless --run-for 1", "", 3, "widget plug-in not found"},
+        {"no such file", "--headless --plugin /nonexistent/lib.so", "", 3, "widget plug-in not found"},
+        {"not a library", "--headless --plugin '" + dir_ + "/not-a-library.so'", "", 3, "cannot load the widget plug-in"},
+        {"no export", "--headless --plugin '" + kNoExport + "'", "", 3, "has no CreateWidgetInstance export"},
+        {"creates nothing", "--headless --plugin '" + kProbe + "'", "PROBE_MODE=null", 3, "created no widget"},
+        {"does not start", "--headless --run-for 5 --plugin '" + kProbe + "'", "PROBE_MODE=nostart", 4,
+         "StartWidget returned 0"},
+        {"unknown option", "--fly", "", 2, "unknown option"},
+        {"bad time", "--at 2010-02-30", "", 2, "bad time"},
+        {"bad run time", "--run-for soon", "", 2, "bad --run-for"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        RunResult r = Homedeck(c.args, c.env);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    // A widget that failed to start got no timer ticks and was still deleted.
+    std::vector<std::string> log = ProbeLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "destroy");
+    for (const std::string& l : log) EXPECT_EQ(l.find("timer"), std::string::npos);
+}
+
+TEST_F(HomedeckTest, BadScriptIsRefusedWithItsLine) {
+    WriteFile("script", "100 down 1 2\n200 wiggle 3 4\n");
+    RunResult r = Homedeck("--headless --plugin '" + kProbe + "' --script '" + dir_ + "/script'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("line 2: unknown action \"wiggle\""), std::string::npos) << r.err;
+}
+
+TEST_F(HomedeckTest, NoDisplayFallsBackToHeadless) {
+    RunResult r = Homedeck("--run-for 1 --plugin '" + kProbe + "'");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("running headless"), std::string::npos) << r.err;
+}
+
+// The demo through homedeck: its menu answered by a script, the tree dump,
+// and a snapshot compared with the reference picture.
+TEST_F(HomedeckTest, DemoMenuDumpAndSnapshot) {
+    // Tap the moon (widget 24..120, 24..120 -> screen y + 40), then the
+    // menu's first row: card of title 60 + 3 rows of 56 + button 64 = 292 px,
+    // centred on 720 px -> top 214, first row 274..330.
+    WriteFile("script", "1500 down 72 112\n1550 up 72 112\n2000 down 240 302\n2050 up 240 302\n");
+    std::string snap = dir_ + "/demo.png";
+    RunResult r = Homedeck("--headless --at \"2010-02-14 23:59:58\" --run-for 3 --dump --snapshot '" + snap +
+                     "' --plugin '" + kDemo + "' --script '" + dir_ + "/script'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("DemoWidget\tid=16384\trect=0,40,480,240\tvisible=1"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("text=00:00:01"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("text=2010年2月15日 星期一"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("text=菜单返回 16"), std::string::npos) << r.out;
+
+    cairo_surface_t* got = cairo_image_surface_create_from_png(snap.c_str());
+    cairo_surface_t* want = cairo_image_surface_create_from_png(ML_SOURCE_DIR "/tests/platform/data/demo_snapshot.png");
+    ASSERT_EQ(cairo_surface_status(got), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_surface_status(want), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_image_surface_get_width(got), cairo_image_surface_get_width(want));
+    ASSERT_EQ(cairo_image_surface_get_height(got), cairo_image_surface_get_height(want));
+    const int w = cairo_image_surface_get_width(got), h = cairo_image_surface_get_height(got);
+    int differing = 0;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* a = cairo_image_surface_get_data(got) + y * cairo_image_surface_get_stride(got);
+        const uint8_t* b = cairo_image_surface_get_data(want) + y * cairo_image_surface_get_stride(want);
+        for (int x = 0; x < w * 4; x += 4) {
+            int d = 0;
+            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(a[x + c] - b[x + c]));
+            differing += d > 24;
+        }
+    }
+    // Small tolerance for antialiasing differences between font builds.
+    EXPECT_LT(differing, w * h / 200) << "snapshot differs in " << differing << " pixels; see " << snap;
+    cairo_surface_destroy(got);
+    cairo_surface_destroy(want);
+}
+
+}  // namespace
