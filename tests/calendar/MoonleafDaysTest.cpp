@@ -53,10 +53,11 @@ TEST(MoonleafDays, Lines) {
         {"2020-05-23", "2020-05-23\t6\t2020\t4\t1\t1\t5\t四月\t初一\t庚子\t鼠\t辛巳\t丙寅\t5\t立夏\t20\t小满"},
         {"1900-01-31", "1900-01-31\t3\t1900\t1\t1\t0\t1\t正月\t初一\t庚子\t鼠\t戊寅\t甲辰\t6\t小寒\t20\t大寒"},
         {"2050-01-22", "2050-01-22\t6\t2049\t12\t29\t0\t12\t腊月\t廿九\t己巳\t蛇\t丁丑\t壬寅\t5\t小寒\t20\t大寒"},
-        // Outside the lunar table: empty lunar columns; terms while the year is 1900..2050.
-        {"2050-01-23", "2050-01-23\t7\t\t\t\t\t\t\t\t\t\t\t\t5\t小寒\t20\t大寒"},
-        {"2050-09-07", "2050-09-07\t3\t\t\t\t\t\t\t\t\t\t\t\t7\t白露\t23\t秋分"},
-        {"1900-01-30", "1900-01-30\t2\t\t\t\t\t\t\t\t\t\t\t\t6\t小寒\t20\t大寒"},
+        // Outside the lunar table: the date and weekday, every other column
+        // empty, even where the Gregorian month's solar terms are known.
+        {"2050-01-23", "2050-01-23\t7\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"},
+        {"2050-09-07", "2050-09-07\t3\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"},
+        {"1900-01-30", "1900-01-30\t2\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"},
         {"1899-12-31", "1899-12-31\t7\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"},
         {"2051-01-01", "2051-01-01\t7\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"},
         {"0001-01-01", "0001-01-01\t6\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"},  // Julian weekday rule

@@ -3,10 +3,9 @@
 // Columns: date weekday lunar_year lunar_month lunar_day leap month_slot
 // month_name day_name year_ganzhi zodiac month_ganzhi day_ganzhi term1_day
 // term1_name term2_day term2_name. A day the lunar table does not cover
-// (before 1900-01-31, after 2050-01-22) leaves the lunar columns empty; its
-// solar-term columns are filled for Gregorian years 1900..2050 (they depend
-// only on the Gregorian month) and empty otherwise. FROM after TO prints the
-// header alone.
+// (before 1900-01-31, after 2050-01-22) prints its date and weekday and
+// leaves every other column empty: the day object is not converted, so none
+// of its queries apply. FROM after TO prints the header alone.
 #include <cstdio>
 #include <string>
 
@@ -71,17 +70,13 @@ int RunDays(int argc, char** argv) {
             AppendText(line, day.Zodiac());
             AppendText(line, day.MonthGanZhi());
             AppendText(line, day.DayGanZhi());
-        } else {
-            line.append(11, '\t');
-        }
-        const SolarTermPair* terms = day.SolarTerms();
-        if (terms->firstDay != 0) {
+            const SolarTermPair* terms = day.SolarTerms();
             AppendInt(line, static_cast<long>(terms->firstDay));
             AppendText(line, CKvStringW(terms->firstName));
             AppendInt(line, static_cast<long>(terms->secondDay));
             AppendText(line, CKvStringW(terms->secondName));
         } else {
-            line.append(4, '\t');
+            line.append(15, '\t');
         }
         line += '\n';
         out += line;
