@@ -1,6 +1,8 @@
 #include "widget/model/DayModel.h"
 
 #include "calendar/LunarDate.h"
+#include "calendar/WidgetStore.h"
+#include "festivals/FestivalStore.h"
 #include "festivals/FestivalRecord.h"
 #include "platform/kv/base/KvText.h"
 #include "widget/model/WidgetLayout.h"
@@ -75,11 +77,19 @@ std::u16string JieqiText(const SolarTermPair& t, int32_t day) {
     return Fmt(u"%s(%d)", {t.secondName, d2});
 }
 
+// The index-th record of the last query. Every query of LunarDate leaves its
+// answer in the store's view, and ReminderAt(i) is that query again followed
+// by ViewAt(i); walking the view once keeps a long list linear.
+const FestivalRecord* LastQueryAt(int index) {
+    const FestivalStore* store = WidgetFestivalStore();
+    return store ? store->ViewAt(static_cast<unsigned>(index)) : nullptr;
+}
+
 int CountDated(LunarDate& lunar, int reminderKind, const SolarDate& shown) {
     const int total = lunar.ReminderCount(reminderKind);
     int n = 0;
     for (int i = 0; i < total; ++i) {
-        const FestivalRecord* r = lunar.ReminderAt(i, reminderKind);
+        const FestivalRecord* r = LastQueryAt(i);
         if (!r) continue;
         const int32_t d = reminderKind == kCountDown ? DaysBetween(RecordDate(*r), shown)
                                                      : DaysBetween(shown, RecordDate(*r));
