@@ -79,8 +79,9 @@ void UiSingleLineEdit::SetFocus(bool focus) {
 void UiSingleLineEdit::OnFocus(bool) { Invalidate(); }
 
 RECT UiSingleLineEdit::InputRect() const {
-    return RECT{leftInvalid_ + kInnerPad, 0, std::max(leftInvalid_ + kInnerPad, GetWidth() - kInnerPad),
-                GetHeight()};
+    // Without a left zone the text keeps the rows' usual margin.
+    const int left = leftInvalid_ > 0 ? leftInvalid_ + kInnerPad : kvlook::kPad;
+    return RECT{left, 0, std::max(left, GetWidth() - kInnerPad), GetHeight()};
 }
 
 int UiSingleLineEdit::CaretX(size_t unit) const {
