@@ -88,18 +88,13 @@ TEST(MoonleafDays, WholeRangeHasOneLinePerDayWithSeventeenColumns) {
     EXPECT_EQ(lines.back().substr(0, 10), "2050-02-28");
 }
 
-TEST(MoonleafDays, FromAfterToPrintsTheHeaderAlone) {
-    const Result r = Moonleaf("days 2010-02-15 2010-02-14");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, std::string(kHeader) + "\n");
-}
-
 TEST(MoonleafDays, MalformedArgumentsAreUsageErrors) {
     const char* kArgs[] = {
         "days", "days 2010-02-14", "days 2010-02-14 2010-02-15 2010-02-16", "days 2010-2-14 2010-02-15",
         "days 2010-02-30 2010-03-01", "days 2010-02-14 2010-13-01", "days 0000-01-01 2010-01-01",
         "days 2010-02-14x 2010-02-15", "days 20100214 20100215", "days '' 2010-02-15", "days abcd-ef-gh 2010-02-15",
-        "days -2010-02-14 2010-02-15", "day 2010-02-30", "day 2010-02-14 2010-02-15", "day tomorrow",
+        "days -2010-02-14 2010-02-15", "days 2010-02-15 2010-02-14",  // FROM after TO
+        "day 2010-02-30", "day 2010-02-14 2010-02-15", "day tomorrow",
     };
     for (const char* args : kArgs) {
         SCOPED_TRACE(args);

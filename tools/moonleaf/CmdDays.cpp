@@ -5,7 +5,7 @@
 // term1_name term2_day term2_name. A day the lunar table does not cover
 // (before 1900-01-31, after 2050-01-22) prints its date and weekday and
 // leaves every other column empty: the day object is not converted, so none
-// of its queries apply. FROM after TO prints the header alone.
+// of its queries apply. FROM after TO is a usage error.
 #include <cstdio>
 #include <string>
 
@@ -38,6 +38,10 @@ int RunDays(int argc, char** argv) {
     }
     if (!moonleaf::ParseDateArg(argv[2], &to)) {
         std::fprintf(stderr, "moonleaf days: bad date '%s' (expected YYYY-MM-DD)\n", argv[2]);
+        return moonleaf::kUsageError;
+    }
+    if (DayNumber(from) > DayNumber(to)) {
+        std::fprintf(stderr, "moonleaf days: FROM '%s' is after TO '%s'\n", argv[1], argv[2]);
         return moonleaf::kUsageError;
     }
 
