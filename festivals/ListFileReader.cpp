@@ -13,8 +13,9 @@ const char* SkipReasonText(SkipReason reason) {
         case SkipReason::HeaderWithoutBracket: return "header without \"]\"";
         case SkipReason::FewerThanTwoBars: return "fewer than two \"|\"";
         case SkipReason::UnknownReminderWord: return "unknown reminder word";
-        case SkipReason::WeekdayOutOfRange: return "weekday out of range";
-        case SkipReason::DayOfMonthOutOfRange: return "day of month out of range";
+        // One text for both, the way the list command reports it.
+        case SkipReason::WeekdayOutOfRange:
+        case SkipReason::DayOfMonthOutOfRange: return "weekday or day of month out of range";
         case SkipReason::NoLineFeed: return "no line feed at the end";
     }
     return "skipped";

@@ -34,6 +34,7 @@ const char* const kHandEdited =
     "[SolarRemind]\r\n"
     "5|每周|周五\r\n"
     "9|每周|bad\r\n"
+    "32|每月|bad\r\n"
     "[LunarBirth]\r\n"
     "19800316|妈妈|%d岁\r\n"
     "[Solar\r\n"
@@ -47,11 +48,12 @@ const char* const kListed =
     "record\tLunarBirth\t1980\t3\t16\t妈妈\t%d岁\n"
     "record\tSolar\t2010\t1\t1\t元旦\ta|b\n"
     "record\tSolarRemind\t5\t0\t0\t每周\t周五\n"
-    "skipped\t3\tweekday out of range\n"
-    "skipped\t6\theader without \"]\"\n"
-    "skipped\t7\tno section\n"
-    "skipped\t10\tfewer than two \"|\"\n"
-    "skipped\t11\tno line feed at the end\n";
+    "skipped\t3\tweekday or day of month out of range\n"
+    "skipped\t4\tweekday or day of month out of range\n"
+    "skipped\t7\theader without \"]\"\n"
+    "skipped\t8\tno section\n"
+    "skipped\t11\tfewer than two \"|\"\n"
+    "skipped\t12\tno line feed at the end\n";
 
 }  // namespace
 
