@@ -141,8 +141,9 @@ bool WriteListFile(const FestivalStore& store, std::u16string_view path) {
         }
     }
     // A file that may not be written keeps its content, as it would if it
-    // were opened for writing.
-    if (exists && access(target.c_str(), W_OK) != 0) return false;
+    // were opened for writing. A file without any write permission is
+    // read-only for root too, like a file with the read-only attribute.
+    if (exists && ((st.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0)) return false;
 
     std::string temp = target + ".XXXXXX";
     if (Fails(SaveStep::CreateTemp)) return false;

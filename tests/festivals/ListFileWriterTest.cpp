@@ -203,12 +203,19 @@ TEST(ListFileWriter, FailureAtAnyStepKeepsTheOldFile) {
     EXPECT_EQ(festtest::ReadBytes(path), ListFileText(store));
 }
 
+// A file without write permission is read-only for every user, root
+// included (as the device's read-only attribute is).
 TEST(ListFileWriter, ReadOnlyFileKeepsItsContent) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
     festtest::TempFolder dir;
-    festtest::WriteBytes(dir.File("ro.txt"), "old");
-    chmod(dir.File("ro.txt").c_str(), 0444);
     FestivalStore store;
-    EXPECT_FALSE(store.Save(dir.WideFile("ro.txt")));
-    EXPECT_EQ(festtest::ReadBytes(dir.File("ro.txt")), "old");
+    Fill(store);
+    for (mode_t mode : {0444, 0400}) {
+        SCOPED_TRACE(mode);
+        festtest::WriteBytes(dir.File("ro.txt"), "old");
+        chmod(dir.File("ro.txt").c_str(), mode);
+        EXPECT_FALSE(store.Save(dir.WideFile("ro.txt")));
+        EXPECT_EQ(festtest::ReadBytes(dir.File("ro.txt")), "old");
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"ro.txt"});
+        unlink(dir.File("ro.txt").c_str());
+    }
 }
