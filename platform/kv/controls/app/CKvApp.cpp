@@ -1,5 +1,6 @@
 #include "platform/kv/controls/app/CKvApp.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "platform/kv/controls/CKvWnd.h"
 #include "platform/kv/controls/KvDialogScript.h"
 #include "platform/kv/controls/KvDrawControl.h"
+#include "platform/kv/controls/KvTimerSink.h"
 
 namespace {
 
@@ -176,6 +178,11 @@ int WinMain(int argc, char** argv) {
         return 1;
     }
     const bool wantWindow = !o.backend.headless;
+    if (argc > 0 && argv[0]) {
+        // The window is titled after the program.
+        const char* slash = std::strrchr(argv[0], '/');
+        o.backend.title = slash ? slash + 1 : argv[0];
+    }
     std::string note;
     std::unique_ptr<KvBackend> backend = KvOpenBackend(o.backend, &note);
     if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
@@ -184,12 +191,9 @@ int WinMain(int argc, char** argv) {
         return 1;
     }
     HeadlessBackend* headless = dynamic_cast<HeadlessBackend*>(backend.get());
-    if (!o.script.empty() || o.runForMs >= 0) {
-        if (!headless) {
-            std::fprintf(stderr, "--script and --run-for need the headless screen%s\n",
-                         wantWindow ? " (add --headless)" : "");
-            return 2;
-        }
+    if (!o.script.empty() && !headless) {
+        std::fprintf(stderr, "--script needs the headless screen%s\n", wantWindow ? " (add --headless)" : "");
+        return 2;
     }
     if (headless) {
         if (!o.script.empty()) {
@@ -223,6 +227,12 @@ int WinMain(int argc, char** argv) {
     KvSetCloseRequested(false);
     KvRegisterControlResources();
     KvMessageLoop loop(std::make_unique<CloseWatch>(std::move(backend)), o.backend.width, o.backend.height);
+    // In a real window --run-for closes the program after that much real time.
+    KvTimerSink endRun([](UINT) {
+        KvSetCloseRequested(true);
+        PostQuitMessage(0);
+    });
+    if (!headless && o.runForMs >= 0) ::SetTimer(&endRun, 1, static_cast<UINT>(std::max(10L, o.runForMs)), nullptr);
     if (app->Init()) {
         app->Run();
     } else {

@@ -16,7 +16,8 @@
 //   --answers FILE         dialog answers, one a line, in the order the
 //                          dialogs open: "messagebox R", "picker R Y M D",
 //                          "pickerindex R I", "window CLASS R" (ends it with R)
-//   --run-for SECONDS      end the headless run after that much virtual time
+//   --run-for SECONDS      end the run after that much time (virtual when
+//                          headless, real in a window)
 //   --snapshot FILE.png    the screen when the run ends
 //   --dump                 the window tree when the run ends, on stdout
 #pragma once
