@@ -266,6 +266,23 @@ void KvMessageLoop::DeliverInput(const KvInputEvent& ev) {
                 press_.moved = true;
                 lastTap_.valid = false;
             }
+            if (press_.target && !press_.intercepted) {
+                KvWindow* top = press_.target->GetTopWindow();
+                bool scrollable = true;
+                for (UiWin* a = press_.target; a; a = a->GetParent()) scrollable &= a->IsScrollableParentEnabled();
+                if (top && top != press_.target && scrollable &&
+                    top->InterceptTouch(press_.target, ev.x - press_.x, ev.y - press_.y)) {
+                    UiWin* old = press_.target;
+                    timers_.Kill(this, kLongPressTimer);
+                    press_.intercepted = true;
+                    press_.target = top;
+                    press_.holdTarget = nullptr;
+                    lastTap_.valid = false;
+                    old->OnTouchCancel();
+                    LocalPoint(top, press_.x, press_.y, &lx, &ly);
+                    top->OnLButtonDown(MK_LBUTTON, lx, ly);
+                }
+            }
             if (press_.target) {
                 LocalPoint(press_.target, ev.x, ev.y, &lx, &ly);
                 press_.target->OnMouseMove(MK_LBUTTON, lx, ly);

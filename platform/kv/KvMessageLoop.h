@@ -150,6 +150,7 @@ private:
         uint64_t tick = 0;
         bool moved = false;           // wandered beyond kTapSlop
         bool held = false;            // the long press fired
+        bool intercepted = false;     // taken over by the top-level window
     } press_;
     struct LastTap {
         bool valid = false;

@@ -20,8 +20,13 @@ public:
     void SetModal(bool modal) { modal_ = modal; }
     bool IsModal() const { return modal_; }
 
-    // A short name for the tree dump ("KvWindow" unless overridden).
-    virtual const char* GetTitleForDump() const { return nullptr; }
+    // Asked on each move of a touch that went down on `target` (one of this
+    // window's descendants), with the distance moved so far. Returning true
+    // takes the touch over: `target` gets OnTouchCancel and this window
+    // gets a touch-down at the original point, then the moves and the up.
+    // Not asked when `target` or one of its ancestors has disabled
+    // EnableScrollableParent. The base window never takes touches over.
+    virtual bool InterceptTouch(UiWin* target, int dx, int dy) { return false; }
 
 private:
     friend class KvMessageLoop;

@@ -132,6 +132,7 @@ int UiWin::OnTimer(UINT) { return 0; }
 int UiWin::OnKeyDown(UINT) { return 0; }
 int UiWin::OnChar(const char16_t*) { return 0; }
 void UiWin::OnFocus(bool) {}
+void UiWin::OnTouchCancel() {}
 
 void KvSetFocus(UiWin* win) {
     if (KvMessageLoop* loop = KvMessageLoop::Current()) loop->SetFocus(win);

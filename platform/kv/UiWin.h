@@ -97,6 +97,9 @@ public:
     virtual int OnKeyDown(UINT key);
     virtual int OnChar(const char16_t* text);
     virtual void OnFocus(bool gained);
+    // The touch this window got the touch-down of was taken over by its
+    // top-level window (a home screen swipe): no move or up follows.
+    virtual void OnTouchCancel();
 
 protected:
     // Called by SetPos after the geometry changed.

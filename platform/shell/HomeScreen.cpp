@@ -2,14 +2,30 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/kv/KvDC.h"
 #include "platform/kv/KvMessageLoop.h"
 #include "platform/kv/base/KvText.h"
 #include "platform/os/Clock.h"
 
-HomeScreen::HomeScreen(int width, int height) { SetPos(0, 0, width, height); }
+HomeScreen::HomeScreen(int width, int height) {
+    SetPos(0, 0, width, height);
+    content_.SetPos(0, 0, width * kPages, height);
+    AddChild(&content_);
+    secondPageHint_.SetPos(width + 24, kStatusBarHeight + 24, width - 48, 80);
+    secondPageHint_.SetText(u"第二屏：向右滑动回到第一屏");
+    secondPageHint_.SetTextSize(24);
+    secondPageHint_.SetTextColor(RGB(220, 232, 245));
+    secondPageHint_.SetDrawTextFormat(DT_CENTER | DT_VCENTER | DT_WORD_ELLIPSIS);
+    content_.AddChild(&secondPageHint_);
+}
 
-HomeScreen::~HomeScreen() { KillTimer(this, kClockTimerId); }
+HomeScreen::~HomeScreen() {
+    KillTimer(this, kClockTimerId);
+    KillTimer(this, kScrollTimerId);
+}
 
 POINT HomeScreen::CellOrigin(int column, int row) const {
     return POINT{column * 120, kStatusBarHeight + row * 120};
@@ -30,14 +46,69 @@ void HomeScreen::ArmClock() {
     SetTimer(this, kClockTimerId, ms ? ms : 60000, nullptr);
 }
 
+void HomeScreen::SetScroll(int x) {
+    scroll_ = std::clamp(x, 0, (kPages - 1) * GetWidth());
+    content_.SetPos(-scroll_, 0, content_.GetWidth(), content_.GetHeight());
+    InvalidateRect(nullptr);  // the page dots
+}
+
+void HomeScreen::ScrollToPage(int page, bool animate) {
+    page_ = std::clamp(page, 0, kPages - 1);
+    targetScroll_ = page_ * GetWidth();
+    if (!animate || targetScroll_ == scroll_) {
+        KillTimer(this, kScrollTimerId);
+        SetScroll(targetScroll_);
+        return;
+    }
+    SetTimer(this, kScrollTimerId, 16, nullptr);
+}
+
 int HomeScreen::OnTimer(UINT id) {
+    if (id == kScrollTimerId) {
+        int left = targetScroll_ - scroll_;
+        int step = left / 3;
+        if (std::abs(step) < 4) step = left > 0 ? std::min(4, left) : std::max(-4, left);
+        SetScroll(scroll_ + step);
+        if (scroll_ == targetScroll_) KillTimer(this, kScrollTimerId);
+        return 0;
+    }
     if (id != kClockTimerId) return 0;
     SYSTEMTIME st;
     GetLocalTime(&st);
     clockText_ = kvtext::Format(u"%02d:%02d", {static_cast<int>(st.wHour), static_cast<int>(st.wMinute)});
-    InvalidateRect(nullptr);
+    RECT bar{0, 0, GetWidth(), kStatusBarHeight};
+    InvalidateRect(&bar);
     ArmClock();
     return 0;
+}
+
+bool HomeScreen::InterceptTouch(UiWin*, int dx, int dy) {
+    return std::abs(dx) >= kSwipeStart && std::abs(dx) > 2 * std::abs(dy);
+}
+
+int HomeScreen::OnLButtonDown(UINT, int x, int) {
+    KillTimer(this, kScrollTimerId);
+    dragging_ = true;
+    dragX_ = x;
+    dragScroll_ = scroll_;
+    return 1;
+}
+
+int HomeScreen::OnMouseMove(UINT, int x, int) {
+    if (dragging_) SetScroll(dragScroll_ - (x - dragX_));
+    return 1;
+}
+
+int HomeScreen::OnLButtonUp(UINT, int x, int) {
+    if (!dragging_) return 0;
+    dragging_ = false;
+    // A swipe of a sixth of the screen turns the page; less springs back.
+    int dx = x - dragX_;
+    int page = dragScroll_ / std::max(1, GetWidth());
+    if (dx <= -GetWidth() / 6) ++page;
+    if (dx >= GetWidth() / 6) --page;
+    ScrollToPage(page, true);
+    return 1;
 }
 
 void HomeScreen::PaintWin(HDC hdc, const RECT* rcWin, const RECT*) {
@@ -62,4 +133,13 @@ void HomeScreen::PaintWin(HDC hdc, const RECT* rcWin, const RECT*) {
     DrawText(hdc, u"homedeck", -1, &t, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     SelectObject(hdc, old);
     DeleteObject(f);
+    // Page dots; the current one (nearest to the scroll position) is solid.
+    const int current = (scroll_ + GetWidth() / 2) / std::max(1, GetWidth());
+    const int cx = (rcWin->left + rcWin->right) / 2, cy = rcWin->bottom - 24;
+    for (int p = 0; p < kPages; ++p) {
+        int x = cx + (p * 2 - (kPages - 1)) * 10;
+        cairo_arc(cr, x, cy, 4, 0, 6.2832);
+        cairo_set_source_rgba(cr, 1, 1, 1, p == current ? 0.95 : 0.4);
+        cairo_fill(cr);
+    }
 }

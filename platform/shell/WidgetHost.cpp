@@ -41,7 +41,7 @@ bool WidgetHost::Start(HomeScreen* home, std::string* error) {
     const int ph = std::min(gridH_ * kGridCellPixels, home->GetHeight() - origin.y);
     widget_->SetPos(origin.x, origin.y, pw, ph, 0);
     widget_->SetParentWnd(home);
-    home->AddChild(widget_);
+    home->Content()->AddChild(widget_);
     if (!widget_->StartWidget(0, nullptr)) {
         *error = "the widget did not start (StartWidget returned 0)";
         return false;
