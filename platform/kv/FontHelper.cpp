@@ -82,3 +82,13 @@ BOOL DeleteObject(HFONT font) {
     delete font;
     return TRUE;
 }
+
+// Fontconfig and Pango keep their font caches for the life of the process;
+// LeakSanitizer (ML_SANITIZE builds) would report them at exit. Only the
+// sanitizer runtime calls this.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libpango-1.0.so\n"
+           "leak:libpangoft2-1.0.so\n"
+           "leak:libpangocairo-1.0.so\n";
+}
