@@ -12,14 +12,16 @@ constexpr size_t kMaxPath = 260;
 // Its address identifies the module (plug-in or program) this code is in.
 const char kModuleAnchor = 0;
 
+// Never destroyed: the library entry also runs while the process exits,
+// after the static objects of the library are gone.
 std::u16string& ModuleName() {
-    static std::u16string name;
-    return name;
+    static auto* name = new std::u16string;
+    return *name;
 }
 
 std::u16string& Override() {
-    static std::u16string folder;
-    return folder;
+    static auto* folder = new std::u16string;
+    return *folder;
 }
 
 }  // namespace
