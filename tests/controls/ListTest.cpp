@@ -61,11 +61,13 @@ TEST(UiCustomListTest, RowTapReportsIndexWithCodeTwo) {
     EXPECT_EQ(f.list.GetSelectedIndex(), 3);
     f.list.SetSelectedIndex(-1);
     EXPECT_EQ(f.list.GetSelectedIndex(), -1);
+}
 
-    // Below the last row of a short list: nothing.
+TEST(UiCustomListTest, TapBelowTheLastRowIsNothing) {
     ListFixture few(2);
     few.Tap(240, ListFixture::RowY(5));
     EXPECT_TRUE(few.wnd.notes.empty());
+    EXPECT_EQ(few.list.GetSelectedIndex(), -1);
 }
 
 TEST(UiCustomListTest, MultiSelectMarksThroughTheCollectionAndDeleteMovesRowsUp) {

@@ -7,8 +7,10 @@
 namespace kvlook {
 
 HFONT Font(int height, int weight) {
-    static std::map<std::pair<int, int>, HFONT> fonts;
-    HFONT& f = fonts[{height, weight}];
+    // Kept for the life of the process (never destroyed, so no font is
+    // deleted after the font machinery at exit).
+    static auto* fonts = new std::map<std::pair<int, int>, HFONT>;
+    HFONT& f = (*fonts)[{height, weight}];
     if (!f) f = FontHelper::GetFont(height, weight, 0, 0, 0, 0);
     return f;
 }
