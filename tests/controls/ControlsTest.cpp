@@ -230,6 +230,29 @@ TEST(UiSingleLineEditTest, ProgramTextIsKeptWholeAndDisabledFieldIgnoresInput) {
     EXPECT_EQ(f.name.GetTextLength(), 0);
 }
 
+TEST(UiSingleLineEditTest, TouchingAnotherControlOrOpeningADialogEndsEditing) {
+    EditFixture f;
+    UiButton b;
+    b.SetPos(100, 300, 200, 60, 0);
+    f.wnd.AddUiWin(&b);
+    f.Tap(300, 90);
+    ASSERT_TRUE(f.name.HasFocus());
+    f.Tap(150, 320);
+    EXPECT_FALSE(f.name.HasFocus());
+    f.Type("x");
+    EXPECT_EQ(f.name.GetTextLength(), 0);
+
+    f.Tap(300, 90);
+    ASSERT_TRUE(f.name.HasFocus());
+    CKvWndEx dialog;
+    dialog.Create(KvGetWorkArea(), &f.wnd, 0, WS_POPUP, 0);
+    KvDialogScript::AnswerWindow(nullptr, [&](CKvWnd* w) {
+        EXPECT_FALSE(f.name.HasFocus());
+        w->EndModal(1);
+    });
+    EXPECT_EQ(dialog.DoModal(1), 1);
+}
+
 TEST(UiSingleLineEditTest, TapPlacesTheCaretBetweenCharacters) {
     EditFixture f;
     f.name.SetText(u"一二三四");

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/kv/KvTheme.h"
+#include "platform/kv/controls/KvControlCommand.h"
 #include "platform/kv/controls/KvDialogScript.h"
 
 namespace {
@@ -77,6 +78,8 @@ int CKvWnd::DoModal(int) {
     }
     const bool wasOpen = IsOpen();
     if (wasOpen) CloseWindow();  // reopen on top of every other window
+    // The keyboard belongs to the dialog now: an edit field below gives it up.
+    KvDropEditFocus();
     SetModal(true);
     SetVisible(true);
     OpenWindow();

@@ -1,6 +1,7 @@
 #include "platform/kv/controls/KvControlCommand.h"
 
 #include "platform/kv/controls/CKvWnd.h"
+#include "platform/kv/controls/UiSingleLineEdit.h"
 
 CKvWnd* KvOwnerWindow(const UiWin* control) {
     return control ? dynamic_cast<CKvWnd*>(control->GetTopWindow()) : nullptr;
@@ -18,4 +19,8 @@ LRESULT KvSendListNotify(UiWin* list, int row, WORD code) {
     if (!owner) return 0;
     return owner->KvDefWndProc(KVM_LIST_NOTIFY, static_cast<WPARAM>(list->GetID()),
                                MAKELPARAM(static_cast<WORD>(row), code));
+}
+
+void KvDropEditFocus() {
+    if (dynamic_cast<UiSingleLineEdit*>(KvGetFocus())) KvSetFocus(nullptr);
 }

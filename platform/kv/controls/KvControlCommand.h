@@ -14,3 +14,6 @@ CKvWnd* KvOwnerWindow(const UiWin* control);
 // Returns the window's answer, 0 when the control is in no CKvWnd.
 LRESULT KvSendControlCommand(UiWin* control, int index);
 LRESULT KvSendListNotify(UiWin* list, int row, WORD code);
+// A touch on another control ends text editing: an edit field holding the
+// keyboard focus gives it up (and the text input goes off).
+void KvDropEditFocus();

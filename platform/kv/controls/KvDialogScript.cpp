@@ -52,15 +52,23 @@ void KvDialogScript::AnswerMessageBox(int result) {
 
 void KvDialogScript::AnswerPicker(int result, int year, int month, int day) {
     S().answers.push_back({u"KvSetDaily", [=](CKvWnd* w) {
-                               if (auto* p = dynamic_cast<KvSetDaily*>(w)) p->TurnTo(year, month, day);
-                               w->EndModal(result);
+                               if (auto* p = dynamic_cast<KvSetDaily*>(w)) {
+                                   p->TurnTo(year, month, day);
+                                   p->Answer(result);
+                               } else {
+                                   w->EndModal(result);
+                               }
                            }});
 }
 
 void KvDialogScript::AnswerPickerIndex(int result, int index) {
     S().answers.push_back({u"KvSetDaily", [=](CKvWnd* w) {
-                               if (auto* p = dynamic_cast<KvSetDaily*>(w)) p->TurnToIndex(index);
-                               w->EndModal(result);
+                               if (auto* p = dynamic_cast<KvSetDaily*>(w)) {
+                                   p->TurnToIndex(index);
+                                   p->Answer(result);
+                               } else {
+                                   w->EndModal(result);
+                               }
                            }});
 }
 

@@ -106,6 +106,12 @@ void KvSetDaily::TurnToIndex(int index) {
     Invalidate();
 }
 
+void KvSetDaily::Answer(int result) {
+    if (result == 1) OnControlCommand(MAKEWPARAM(kConfirmId, KVCC_TAP), 0);
+    else if (result == 2) OnControlCommand(MAKEWPARAM(kCancelId, KVCC_TAP), 0);
+    else EndModal(result);
+}
+
 LRESULT KvSetDaily::OnControlCommand(WPARAM wParam, LPARAM) {
     switch (LOWORD(wParam)) {
         case kCancelId:

@@ -50,6 +50,9 @@ public:
     // Turns the wheels (as a person would, each clamped); for scripted answers.
     void TurnTo(int year, int month, int day);
     void TurnToIndex(int index);
+    // Ends as a tap would: 1 through "确定", 2 through "取消", other results
+    // directly.
+    void Answer(int result);
 
     const char16_t* GetWindowClassName() override { return u"KvSetDaily"; }
     int OnInitDialog() override;

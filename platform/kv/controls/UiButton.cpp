@@ -43,6 +43,7 @@ void UiButton::SetPressed(bool pressed) {
 
 int UiButton::OnLButtonDown(UINT, int, int) {
     if (!IsEnabled()) return 0;
+    KvDropEditFocus();
     tracking_ = true;
     SetPressed(true);
     return 1;

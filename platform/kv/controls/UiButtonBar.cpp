@@ -58,6 +58,7 @@ const char16_t* UiButtonBar::GetDumpText() const {
 }
 
 int UiButtonBar::OnLButtonDown(UINT, int x, int) {
+    KvDropEditFocus();
     pressed_ = row_.TappableAt(x, GetWidth());
     if (pressed_ >= 0) Invalidate();
     return 1;

@@ -224,6 +224,7 @@ bool UiCustomList::OnScrollBar(int x) const {
 }
 
 int UiCustomList::OnLButtonDown(UINT, int x, int y) {
+    KvDropEditFocus();
     Sync();
     const bool caught = coasting_;
     StopCoasting();

@@ -47,6 +47,7 @@ const char16_t* UiToolbar_Text::GetDumpText() const {
 }
 
 int UiToolbar_Text::OnLButtonDown(UINT, int x, int) {
+    KvDropEditFocus();
     pressed_ = row_.TappableAt(x, GetWidth());
     if (pressed_ >= 0) Invalidate();
     return 1;
