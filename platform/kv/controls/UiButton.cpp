@@ -67,6 +67,11 @@ int UiButton::OnLButtonUp(UINT, int x, int y) {
     return 1;
 }
 
+void UiButton::OnTouchCancel() {
+    tracking_ = false;
+    SetPressed(false);
+}
+
 void UiButton::OnTap() { KvSendControlCommand(this, 0); }
 
 void UiButton::PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate) {

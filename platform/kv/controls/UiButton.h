@@ -44,6 +44,7 @@ public:
     int OnLButtonDblClk(UINT flags, int x, int y) override;
     int OnMouseMove(UINT flags, int x, int y) override;
     int OnLButtonUp(UINT flags, int x, int y) override;
+    void OnTouchCancel() override;
 
 protected:
     // A completed tap: reports OnControlCommand(id, 0) to the window.

@@ -114,3 +114,9 @@ void UiButtonBar::PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate) {
         }
     }
 }
+
+void UiButtonBar::OnTouchCancel() {
+    if (pressed_ < 0) return;
+    pressed_ = -1;
+    Invalidate();
+}

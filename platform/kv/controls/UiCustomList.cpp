@@ -318,6 +318,12 @@ int UiCustomList::OnLButtonUp(UINT, int x, int y) {
     return 1;
 }
 
+void UiCustomList::OnTouchCancel() {
+    touch_ = Touch::None;
+    pressedRow_ = -1;
+    Invalidate();
+}
+
 // ---- Coasting ----
 
 void UiCustomList::StartCoasting() {

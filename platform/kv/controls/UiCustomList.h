@@ -78,6 +78,7 @@ public:
     int OnMouseMove(UINT flags, int x, int y) override;
     int OnLButtonUp(UINT flags, int x, int y) override;
     int OnTimer(UINT id) override;
+    void OnTouchCancel() override;
 
 protected:
     void OnSize(int width, int height) override;

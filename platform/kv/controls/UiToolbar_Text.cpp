@@ -92,3 +92,9 @@ void UiToolbar_Text::PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate) 
                      b->enabled ? kvlook::Accent() : kvlook::DisabledText(), kvlook::kTextSize, FW_BOLD);
     }
 }
+
+void UiToolbar_Text::OnTouchCancel() {
+    if (pressed_ < 0) return;
+    pressed_ = -1;
+    Invalidate();
+}

@@ -28,6 +28,7 @@ public:
     int OnLButtonDblClk(UINT flags, int x, int y) override;
     int OnMouseMove(UINT flags, int x, int y) override;
     int OnLButtonUp(UINT flags, int x, int y) override;
+    void OnTouchCancel() override;
 
 private:
     kvctl::ButtonRow row_;

@@ -119,3 +119,13 @@ void UiWheel::PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate) {
                      color, size, current ? FW_BOLD : FW_NORMAL);
     }
 }
+
+void UiWheel::OnTouchCancel() {
+    // Let go where it is: the wheel settles on the nearest entry.
+    if (!pending_ && !dragging_) return;
+    pending_ = dragging_ = false;
+    Wheel().EndDrag(0);
+    Invalidate();
+    if (Wheel().IsMoving()) StartFrames();
+    else Settled();
+}

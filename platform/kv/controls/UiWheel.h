@@ -24,6 +24,7 @@ public:
     int OnMouseMove(UINT flags, int x, int y) override;
     int OnLButtonUp(UINT flags, int x, int y) override;
     int OnTimer(UINT id) override;
+    void OnTouchCancel() override;
 
     // Starts the animation frames (after a programmatic AnimateToIndex).
     void StartFrames();
