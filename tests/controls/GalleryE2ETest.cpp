@@ -179,4 +179,41 @@ TEST_F(GalleryE2E, TypingTappingAndAMessageBoxInARealWindow) {
     EXPECT_NE(dump.find("text=控件 列表 [对话框]"), std::string::npos) << dump;
 }
 
+// The same program headless: a touch script and dialog answers from files,
+// the tree dump at the end. No display needed.
+TEST(GalleryHeadless, ScriptAndAnswersDriveDialogs) {
+    char tmpl[] = "/tmp/ml-ctrl-cli-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    {
+        std::ofstream script(dir + "/touches");
+        script << "# the yes/no box, then the weekday picker, then the list screen\n"
+                  "500 down 240 164\n520 up 240 164\n"
+                  "1500 down 240 338\n1520 up 240 338\n"
+                  "2500 down 240 30\n2520 up 240 30\n";
+        std::ofstream answers(dir + "/answers");
+        answers << "messagebox 2\npickerindex 1 6\n";
+    }
+    const pid_t pid = Spawn({kGallery, "--headless", "--screen", "2", "--script", dir + "/touches", "--answers",
+                             dir + "/answers", "--snapshot", dir + "/end.png", "--dump"},
+                            {}, dir + "/out");
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(WaitExit(pid, 20000), 0) << Read(dir + "/out.err");
+    const std::string dump = Read(dir + "/out");
+    EXPECT_NE(dump.find("text=选择器：每周日"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("text=控件 [列表] 对话框"), std::string::npos) << dump;
+    cairo_surface_t* end = cairo_image_surface_create_from_png((dir + "/end.png").c_str());
+    EXPECT_EQ(cairo_surface_status(end), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(end);
+
+    // Malformed answers: a message and status 2.
+    {
+        std::ofstream answers(dir + "/bad");
+        answers << "picker one\n";
+    }
+    const pid_t bad = Spawn({kGallery, "--headless", "--answers", dir + "/bad"}, {}, dir + "/bad.out");
+    EXPECT_EQ(WaitExit(bad, 10000), 2);
+    EXPECT_NE(Read(dir + "/bad.out.err").find("line 1"), std::string::npos);
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
 }  // namespace

@@ -126,12 +126,11 @@ void UiCustomList::PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate) {
     if (!collection_ || scroll_.Count() == 0) return;
     // Only the rows inside the update area are asked for.
     const int64_t first = scroll_.RowAt(std::max<LONG>(0, clip.top - r.top));
-    int64_t end = scroll_.EndVisible();
-    if (first < 0) return;
+    int64_t end = first < 0 ? first : scroll_.EndVisible();
     const int64_t lastY = std::min<LONG>(clip.bottom, r.bottom) - r.top - 1;
     const int64_t lastRow = scroll_.RowAt(static_cast<int>(std::max<int64_t>(0, lastY)));
     if (lastRow >= 0) end = std::min(end, lastRow + 1);
-    for (int64_t row = first; row < end; ++row) {
+    for (int64_t row = first; row >= 0 && row < end; ++row) {
         const int64_t top = r.top + scroll_.RowTop(row);
         PaintRow(hdc, static_cast<int>(row),
                  RECT{r.left, static_cast<LONG>(top), r.right, static_cast<LONG>(top + scroll_.RowHeight())});
