@@ -280,6 +280,24 @@ TEST(CKvWndTest, PickerInsideAModalWindowReturnsToItThenItEnds) {
     EXPECT_EQ(bad.DoModal(1), 0);
 }
 
+TEST(CKvWndTest, ClosingTheProgramDuringANestedPickerEndsBothDialogs) {
+    ControlsFixture f;
+    EditLike edit;
+    ASSERT_TRUE(edit.Create(KvGetWorkArea(), &f.wnd, 0, WS_POPUP, 0));
+    KvDialogScript::AnswerWindow(u"Ui_FestivalEdit", [&](CKvWnd*) {
+        f.loop->TouchDown(200, 220);
+        f.loop->TouchUp(200, 220);
+    });
+    KvDialogScript::AnswerWindow(u"KvSetDaily", [&](CKvWnd*) {
+        KvSetCloseRequested(true);
+        f.loop->InjectInput(KvInputEvent{KvInputEvent::Close});
+    });
+    EXPECT_EQ(edit.DoModal(1), 0);
+    EXPECT_EQ(edit.pickerResult, 0);
+    EXPECT_TRUE(f.loop->QuitRequested());
+    EXPECT_EQ(f.loop->Windows().back(), &f.wnd);  // both dialogs are off the screen
+}
+
 TEST(KvDialogScriptTest, MenusAreAnsweredByItemIndex) {
     ControlsFixture f;
     KvPopupMenu menu;
