@@ -17,12 +17,9 @@ bool SdlBackend::Open(int width, int height, const char* title, std::string* err
     // Only video: joystick and sensor subsystems would make SDL poll. SDL's
     // own SIGINT/SIGTERM handlers turn those signals into a close.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_PING, "0");
-    // The screen image is blitted into the window's own framebuffer (XShm on
-    // X11). A GPU-backed framebuffer would load a GL driver: tens of MB and
-    // driver threads that wake up on every frame.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The screen image is copied into a plain window surface: no GL
-    // renderer behind it (on X11 that would map Mesa and LLVM, ~90 MB).
+    // renderer behind it (on X11 that would map Mesa and LLVM, ~90 MB, and
+    // driver threads that wake up on every frame).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = SDL_GetError();
