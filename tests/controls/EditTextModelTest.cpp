@@ -89,3 +89,62 @@ TEST(EditTextModel, InsertInTheMiddleKeepsTheTail) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether `text` holds an unpaired surrogate.
+bool HasLoneSurrogate(const std::u16string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return true;
+            ++i;
+        } else if (c >= 0xDC00 && c <= 0xDFFF) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(EditTextModel, RandomEditingKeepsWholeCharactersWithinTheLimit) {
+    // Pieces that stress boundaries: pairs, lone halves, marks, ZWJ, flags.
+    const std::u16string kPieces[] = {u"a",         u"中",        u"\U0001F600", u"\xD83D",      u"\xDE00",
+                                      u"\u0301",    u"\u200D",    u"\U0001F1E8\U0001F1F3", u"e\u0301",
+                                      u"\U0001F468\u200D\U0001F469", u"\n",       u"\x7F"};
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int run = 0; run < 200; ++run) {
+        kvctl::EditTextModel m;
+        const int limit = static_cast<int>(next(8));  // 0 = none
+        m.SetMaxChars(limit);
+        for (int step = 0; step < 40; ++step) {
+            switch (next(6)) {
+                case 0:
+                case 1: {
+                    std::u16string typed;
+                    for (uint32_t k = 0, n = 1 + next(3); k < n; ++k) typed += kPieces[next(std::size(kPieces))];
+                    m.Insert(typed);
+                    break;
+                }
+                case 2: m.Backspace(); break;
+                case 3: m.DeleteForward(); break;
+                case 4: m.SetCaret(next(static_cast<uint32_t>(m.Text().size()) + 1)); break;
+                case 5: next(2) ? m.MoveLeft() : m.MoveRight(); break;
+            }
+            SCOPED_TRACE(testing::Message() << "run " << run << " step " << step);
+            ASSERT_FALSE(HasLoneSurrogate(m.Text()));
+            if (limit > 0) {
+                ASSERT_LE(m.CharCount(), limit);
+            }
+            // The caret is on a character boundary: snapping it moves nothing.
+            kvctl::EditTextModel snapped = m;
+            snapped.SetCaret(m.Caret());
+            ASSERT_EQ(snapped.Caret(), m.Caret());
+        }
+    }
+}
+
+}  // namespace

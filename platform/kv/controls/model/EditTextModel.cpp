@@ -108,7 +108,8 @@ bool EditTextModel::Backspace() {
     if (caret_ == 0) return false;
     const size_t from = PrevBoundary(caret_);
     text_.erase(from, caret_ - from);
-    caret_ = from;
+    // What follows may join what precedes (a mark after a removed letter).
+    SetCaret(from);
     return true;
 }
 
@@ -116,6 +117,7 @@ bool EditTextModel::DeleteForward() {
     if (caret_ >= text_.size()) return false;
     const size_t to = NextBoundary(caret_);
     text_.erase(caret_, to - caret_);
+    SetCaret(caret_);
     return true;
 }
 
