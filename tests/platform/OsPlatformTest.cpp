@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "platform/os/Clock.h"
+#include "platform/os/DeviceFiles.h"
+#include "platform/os/FileOpen.h"
 #include "platform/os/Process.h"
 #include "platform/os/Timers.h"
 
@@ -168,6 +170,26 @@ TEST_F(ProcessTest, MissingOrNonExecutableProgramStartsNothing) {
         EXPECT_FALSE(CreateProcessW(path, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, nullptr));
     }
     EXPECT_FALSE(CreateProcessW(nullptr, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, nullptr));
+}
+
+TEST_F(ProcessTest, FilesOpenBySizeAndDeleteByDevicePath) {
+    FILE* f = _wfopen(u"\\note.txt", u"wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("农历", f);
+    std::fclose(f);
+    EXPECT_TRUE(os::FileExists(u"\\note.txt"));
+    EXPECT_EQ(os::FileSize(u"\\note.txt"), 6);
+    f = os::OpenFile(u"\\note.txt", "rb");
+    ASSERT_NE(f, nullptr);
+    char buf[16] = {};
+    EXPECT_EQ(std::fread(buf, 1, sizeof buf, f), 6u);
+    std::fclose(f);
+    EXPECT_STREQ(buf, "农历");
+    EXPECT_TRUE(os::DeleteFile(u"\\note.txt"));
+    EXPECT_EQ(_wfopen(u"\\note.txt", u"rb"), nullptr);
+    EXPECT_EQ(_wfopen(u"\\missing\\x.txt", u"wb"), nullptr);  // no folder: nothing created
+    EXPECT_EQ(_wfopen(nullptr, u"rb"), nullptr);
+    EXPECT_EQ(_wfopen(u"\\x", u"r\u00e9"), nullptr);
 }
 
 }  // namespace

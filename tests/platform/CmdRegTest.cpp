@@ -1,0 +1,97 @@
+// moonleaf reg, run as a program: its output format, exit statuses and the
+// values it leaves for the device's registry calls.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/os/Registry.h"
+
+namespace {
+
+const std::string kMoonleaf = ML_BINARY_DIR "/tools/moonleaf/moonleaf";
+
+class CmdRegTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/ml-cmdreg-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        setenv("MOONLEAF_ROOT", dir_.c_str(), 1);
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+    // Runs "moonleaf reg ARGS"; returns the exit status, fills out/err.
+    int Reg(const std::string& args, std::string* out = nullptr, std::string* err = nullptr) {
+        std::string cmd = "'" + kMoonleaf + "' reg " + args + " >'" + dir_ + "/o' 2>'" + dir_ + "/e'";
+        int s = std::system(cmd.c_str());
+        if (out) *out = Read(dir_ + "/o");
+        if (err) *err = Read(dir_ + "/e");
+        return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+    }
+    static std::string Read(const std::string& p) {
+        std::ifstream in(p);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    std::string dir_;
+};
+
+const char* const kKey = "'SOFTWARE\\Corvane\\Homedeck\\Main\\WidgetMoonleaf'";
+const char* const kFull = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvane\\Homedeck\\Main\\WidgetMoonleaf";
+
+TEST_F(CmdRegTest, SetQueryDelete) {
+    std::string out, err;
+    EXPECT_EQ(Reg(std::string("query ") + kKey, &out, &err), 1);
+    EXPECT_NE(err.find("not found"), std::string::npos);
+    EXPECT_EQ(Reg(std::string("set ") + kKey + " IsHide dword 0"), 0);
+    EXPECT_EQ(Reg(std::string("set 'HKLM\\SOFTWARE\\Corvane\\Homedeck\\Main\\WidgetMoonleaf' FestRefreshReq dword 0x4D4C5246")), 0);
+    EXPECT_EQ(Reg(std::string("set ") + kKey + " Note sz '节日\tlist'"), 0);
+    EXPECT_EQ(Reg(std::string("query ") + kKey, &out), 0);
+    EXPECT_EQ(out, std::string(kFull) + "\tFestRefreshReq\tREG_DWORD\t0x4d4c5246 (1296847430)\n" + kFull +
+                       "\tIsHide\tREG_DWORD\t0x00000000 (0)\n" + kFull + "\tNote\tREG_SZ\t节日\\tlist\n");
+    EXPECT_EQ(Reg(std::string("query ") + kKey + " ishide", &out), 0);
+    EXPECT_EQ(out, std::string(kFull) + "\tIsHide\tREG_DWORD\t0x00000000 (0)\n");
+    EXPECT_EQ(Reg(std::string("query ") + kKey + " Nothing", &out, &err), 1);
+    EXPECT_EQ(out, "");
+
+    // What the device's calls see.
+    HKEY k = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Corvane\\Homedeck\\Main\\WidgetMoonleaf", 0, KEY_READ, &k),
+              ERROR_SUCCESS);
+    DWORD v = 0, type = 0, size = 4;
+    EXPECT_EQ(RegQueryValueExW(k, u"FestRefreshReq", nullptr, &type, reinterpret_cast<BYTE*>(&v), &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_DWORD);
+    EXPECT_EQ(v, 0x4D4C5246u);
+    RegCloseKey(k);
+
+    EXPECT_EQ(Reg(std::string("delete ") + kKey + " Note"), 0);
+    EXPECT_EQ(Reg(std::string("delete ") + kKey + " Note"), 1);
+    EXPECT_EQ(Reg("delete 'SOFTWARE\\Corvane'"), 0);
+    EXPECT_EQ(Reg(std::string("query ") + kKey), 1);
+    EXPECT_EQ(Reg("delete 'SOFTWARE\\Corvane'"), 1);
+}
+
+TEST_F(CmdRegTest, MalformedArgumentsExitTwo) {
+    for (const char* args : {"", "query", "fetch X", "set X Y dword", "set X Y qword 1", "set X Y dword -1",
+                             "set X Y dword 4294967296", "set X Y dword 12abc", "query '\\\\'", "query HKLM",
+                             "query X Y Z"}) {
+        SCOPED_TRACE(args);
+        std::string err;
+        EXPECT_EQ(Reg(args, nullptr, &err), 2);
+        EXPECT_NE(err.find("usage: moonleaf reg"), std::string::npos) << err;
+    }
+}
+
+TEST_F(CmdRegTest, DamagedStoreIsReportedNotCrashedOn) {
+    std::ofstream(os::RegistryPath()) << std::string(2048, 'z');
+    std::string err;
+    EXPECT_EQ(Reg(std::string("query ") + kKey, nullptr, &err), 1);
+    EXPECT_NE(err.find("damaged or unreadable"), std::string::npos) << err;
+    EXPECT_EQ(Reg(std::string("set ") + kKey + " IsHide dword 1", nullptr, &err), 1);
+}
+
+}  // namespace
