@@ -15,7 +15,10 @@
 #include <vector>
 
 #include "platform/os/Registry.h"
+#include "platform/shell/HomeScreen.h"
 #include "platform/shell/ShellWidget.h"
+#include "platform/shell/UiWidget.h"
+#include "tests/platform/KvTestUtil.h"
 
 namespace {
 
@@ -41,6 +44,68 @@ TEST(ShellIds, PoolHandsOutUniqueIdsAndZeroWhenExhausted) {
     SW_ReleaseID(a);
     SW_ReleaseID(b);
     EXPECT_EQ(SW_UsedIDCount(), 0);
+}
+
+// A widget that records touches and, like the calendar widget's day number,
+// can hold the home screen still while it is dragged.
+class DragWidget : public UiWidget {
+public:
+    bool holdScreen = false;
+    std::vector<std::string> log;
+    int OnLButtonDown(UINT, int x, int y) override {
+        log.push_back("down");
+        if (holdScreen) EnableScrollableParent(false);
+        return 0;
+    }
+    int OnMouseMove(UINT, int x, int y) override {
+        log.push_back("move");
+        return 0;
+    }
+    int OnLButtonUp(UINT, int x, int y) override {
+        log.push_back("up");
+        EnableScrollableParent(true);
+        return 0;
+    }
+    void OnTouchCancel() override { log.push_back("cancel"); }
+};
+
+TEST(HomeScreenSwipe, HorizontalSwipeTurnsThePageUnlessTheWidgetHoldsIt) {
+    const struct {
+        const char* name;
+        bool holdScreen;
+        int dx, dy;
+        int page;
+        const char* lastEvent;
+    } kCases[] = {
+        {"swipe left over the widget", false, -200, 10, 1, "cancel"},
+        {"short swipe springs back", false, -60, 0, 0, "cancel"},
+        {"vertical drag stays with the widget", false, 0, 150, 0, "up"},
+        {"widget holds the screen", true, -200, 10, 0, "up"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        HeadlessFixture f;
+        f.top.CloseWindow();
+        HomeScreen home(480, 720);
+        home.OpenWindow();
+        DragWidget w;
+        w.holdScreen = c.holdScreen;
+        w.SetPos(0, 40, 480, 240);
+        home.Content()->AddChild(&w);
+        f.loop->TouchDown(300, 150);
+        for (int i = 1; i <= 10; ++i) {
+            f.loop->RunFor(16);
+            f.loop->TouchMove(300 + c.dx * i / 10, 150 + c.dy * i / 10);
+        }
+        f.loop->TouchUp(300 + c.dx, 150 + c.dy);
+        f.loop->RunFor(1000);  // the slide animation ends
+        EXPECT_EQ(home.CurrentPage(), c.page);
+        EXPECT_EQ(home.Content()->GetPosX(), -480 * c.page);
+        EXPECT_EQ(w.log.front(), "down");
+        EXPECT_EQ(w.log.back(), c.lastEvent);
+        EXPECT_EQ(f.loop->TimerCount(), 0u);  // no animation timer left behind
+        home.Content()->RemoveChild(&w);
+    }
 }
 
 struct RunResult {
