@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/kv/controls/model/DailyPickerModel.h"
 #include "platform/kv/controls/model/KvDateMath.h"
 #include "platform/kv/controls/model/WheelColumn.h"
@@ -139,6 +141,20 @@ TEST(DailyPickerModel, HiddenYearStillCarriesItsValue) {
     EXPECT_EQ(m.Month(), 8);
     EXPECT_EQ(m.Day(), 15);
     EXPECT_EQ(m.EntryText(1, 7), u"8月");
+}
+
+TEST(DailyPickerModel, AbsurdColumnsStayWithinRange) {
+    DailyPickerModel m;
+    m.SetColumn(0, INT_MAX - 2, INT_MAX, INT_MAX, 140, u"年");
+    m.SetColumn(1, -5, -3, 7, 140, u"月");  // count below 1: one entry
+    m.SetColumn(2, 1, 0, -100, 140, u"日");
+    m.SetFollowMonth(true);
+    m.Prepare();
+    EXPECT_EQ(m.Column(0).Count(), DailyPickerModel::kMaxEntries);
+    EXPECT_EQ(m.Year(), INT_MAX);  // first + index saturates
+    EXPECT_EQ(m.Month(), -5);
+    EXPECT_EQ(m.Column(2).Count(), 31);  // MaxDaysInMonth clamps the month
+    EXPECT_EQ(m.EntryText(0, m.Column(0).Index()), u"2147483647年");
 }
 
 TEST(DailyPickerModel, SingleColumnModes) {

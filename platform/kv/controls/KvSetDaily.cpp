@@ -19,6 +19,7 @@ const char16_t* const kWeekdayNames[7] = {u"一", u"二", u"三", u"四", u"五"
 int WeekdayIndex(int y, int m, int d) {
     // Sakamoto's method, 0 = Sunday.
     static const int t[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    m = std::clamp(m, 1, 12);
     if (m < 3) y -= 1;
     const long long yy = y;
     long long s = (yy + yy / 4 - yy / 100 + yy / 400 + t[(m - 1) % 12] + d) % 7;

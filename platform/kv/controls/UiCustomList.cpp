@@ -49,7 +49,9 @@ int UiCustomList::GetItemCount() const { return collection_ ? std::max(0, collec
 void UiCustomList::Sync() const {
     const int count = GetItemCount();
     scroll_.SetViewport(GetHeight());
-    scroll_.SetRowHeight(count > 0 && collection_ ? collection_->GetItemHeight(0) : 60);
+    // Row heights outside 1-4096 px are clamped into it.
+    const int height = count > 0 && collection_ ? collection_->GetItemHeight(0) : 60;
+    scroll_.SetRowHeight(std::clamp(height, 1, 4096));
     scroll_.SetCount(count);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/kv/controls/model/DailyPickerModel.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/kv/base/KvText.h"
 #include "platform/kv/controls/model/KvDateMath.h"
@@ -24,7 +25,7 @@ void DailyPickerModel::SetColumn(int column, int firstValue, int count, int star
     c.width = std::max(0, width);
     c.requested = startIndex;
     c.unit = std::move(unit);
-    c.wheel.Configure(count, startIndex);
+    c.wheel.Configure(std::min(count, kMaxEntries), startIndex);
 }
 
 void DailyPickerModel::SetSingleColumn(int setting, int startIndex, int width,
@@ -46,7 +47,8 @@ int DailyPickerModel::ColumnWidth(int column) const {
 
 int DailyPickerModel::Value(int column) const {
     const Column_& c = columns_[Clamp(column)];
-    return c.first + c.wheel.Index();
+    const long long v = static_cast<long long>(c.first) + c.wheel.Index();
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
 void DailyPickerModel::FitDayColumn() {
@@ -85,7 +87,8 @@ std::u16string DailyPickerModel::EntryText(int column, int index) const {
         const int i = std::clamp(index, 0, 6);
         return c.unit + kWeekdayNames[i];
     }
-    std::u16string text = kvtext::Format(u"%d", {c.first + index});
+    const long long value = std::clamp<long long>(static_cast<long long>(c.first) + index, INT_MIN, INT_MAX);
+    std::u16string text = kvtext::Format(u"%d", {static_cast<int>(value)});
     return text + c.unit;
 }
 

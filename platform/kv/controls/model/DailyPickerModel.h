@@ -25,6 +25,8 @@ public:
     static constexpr int kSingleColumn = 0x01;
     static constexpr int kWeekdays = 0x08;
     static constexpr int kMonthDays = 0x20;
+    // A column holds at most this many entries (a larger count is cut).
+    static constexpr int kMaxEntries = 100000;
 
     enum class Mode { kThreeColumns, kSingleColumn };
 
