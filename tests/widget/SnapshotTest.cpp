@@ -160,4 +160,27 @@ TEST(Snapshot, DefaultSkinForViewing) {
     EXPECT_TRUE(std::filesystem::exists(path));
 }
 
+// The second skin is only a profile and a picture set: with the dark skin's
+// files the same library shows the clock and places every element anew.
+TEST(Snapshot, DarkSkinIsOnlyAFileAndPictures) {
+    HarnessOptions o;
+    o.start = "2010-02-14 21:47:00";
+    o.pictures = false;
+    o.prepare = [](const std::string& folder) {
+        const std::string dark = std::string(ML_SOURCE_DIR) + "/skin/dark";
+        std::filesystem::copy(dark + "/image", folder + "/image", std::filesystem::copy_options::recursive);
+        std::filesystem::copy_file(dark + "/widgetcalendar.ini", folder + "/widgetcalendar.ini");
+    };
+    WidgetHarness h(o);
+    h.Tick();
+    CalendarWidget* w = h.widget;
+    EXPECT_EQ(w->GetChildren().size(), 21u);  // background and all twenty elements
+    EXPECT_EQ(U8(w->ClockLine(0)->GetText()), "21");
+    EXPECT_EQ(U8(w->ClockLine(1)->GetText()), "47");
+    EXPECT_EQ(U8(w->ClockLine(2)->GetText()), ":");
+    EXPECT_TRUE(w->Background().HasPicture());
+    EXPECT_TRUE(w->Zodiac()->HasPicture());
+    EXPECT_TRUE(std::filesystem::exists(h.Snapshot("dark_skin_2010-02-14")));
+}
+
 }  // namespace
