@@ -71,7 +71,7 @@ int CSampleMainWnd::OnInitDialog() {
 
     const editor::StartupNotice notice = editor::StartupNoticeFor(QueryWidgetStatus());
     if (notice.text) {
-        KvMessageBoxV2(this, notice.text, kBoxOk, 1);
+        KvMessageBoxV2(this, notice.text, nullptr, kBoxOk, 1);
         if (notice.quit) PostQuitMessage(0);
     }
     return 1;
@@ -189,10 +189,10 @@ void CSampleMainWnd::SaveFestivals() {
     switch (editor::SaveActionFor(saved, status)) {
         case editor::SaveAction::FailedNotice:
             // The records stay in memory and can be saved again.
-            KvMessageBoxV2(this, editor::kSaveFailedText, kBoxOk, 1);
+            KvMessageBoxV2(this, editor::kSaveFailedText, nullptr, kBoxOk, 1);
             break;
         case editor::SaveAction::AskRefresh:
-            if (KvMessageBoxV2(this, editor::kAskRefreshText, kBoxYesNo, 1) == 1)
+            if (KvMessageBoxV2(this, editor::kAskRefreshText, nullptr, kBoxYesNo, 1) == 1)
                 RequestWidgetRefresh();
             break;
         case editor::SaveAction::SavedNotice:

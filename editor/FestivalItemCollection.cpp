@@ -9,7 +9,7 @@
 FestivalItemCollection::FestivalItemCollection() : store(std::make_unique<FestivalStore>()) {
     loaded = store->LoadDefault();
     if (!loaded) {
-        KvMessageBoxV2(nullptr, editor::kListMissingText, 1, 1);
+        KvMessageBoxV2(nullptr, editor::kListMissingText, nullptr, 1, 1);
         PostQuitMessage(0);
     }
     filterCode = 0;
