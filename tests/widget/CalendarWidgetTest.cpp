@@ -273,4 +273,35 @@ TEST(CalendarWidget, DestructionStopsTimersAndReturnsIdentifiers) {
     }
 }
 
+// `moonleaf day` prints what the widget shows: the same lines for the same
+// day and list, in and out of the engine's range.
+TEST(CalendarWidget, MoonleafDayPrintsTheWidgetsLines) {
+    for (const char* date : {"2010-02-13", "2010-02-14", "2012-02-29", "2050-01-23"}) {
+        SCOPED_TRACE(date);
+        HarnessOptions o;
+        const std::string start = std::string(date) + " 12:00:00";
+        o.start = start.c_str();
+        o.pictures = false;
+        WidgetHarness h(o);
+        h.Tick();
+        std::string shown;
+        for (int i = 0; i < daymodel::kTextLineCount; ++i) {
+            const auto line = static_cast<daymodel::TextLine>(i);
+            shown += std::string(daymodel::kTextLineSections[i]) + ": " + h.Text(line) + "\n";
+        }
+        for (int k = 0; k < 6; ++k)
+            shown += std::string(daymodel::kIconSections[k]) + ": " + std::to_string(h.widget->Icon(k)->count) + "\n";
+
+        const std::string cmd = std::string(ML_BINARY_DIR) + "/tools/moonleaf/moonleaf day " + date + " --list " +
+                                h.root.WidgetFolder() + "/sys_festivals.txt";
+        std::string printed;
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof(buf), p)) > 0;) printed.append(buf, n);
+        EXPECT_EQ(pclose(p), 0);
+        EXPECT_EQ(printed.substr(0, shown.size()), shown);
+    }
+}
+
 }  // namespace
