@@ -17,6 +17,8 @@ using editor::PickerMode;
 namespace {
 
 constexpr int kAnimation = 15;
+// Captions sit centred in their 100 px column, level with the fields' tips.
+constexpr UINT kCaptionFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 // Date texts are formatted into 20 units in the window, 128 after a pick.
 constexpr size_t kDateTextBuffer = 20;
 constexpr size_t kPickedDateTextBuffer = 128;
@@ -79,6 +81,7 @@ int Ui_FestivalEdit::OnInitDialog() {
 
     typeCaption.SetPos(0, 0, 100, 51, 0);
     typeCaption.SetText(u"节日类型");
+    typeCaption.SetDrawTextFormat(kCaptionFormat);
     AddUiWin(&typeCaption);
 
     typeButton.SetPos(110, 0, w - 120, 51, 0);
@@ -104,6 +107,7 @@ int Ui_FestivalEdit::OnInitDialog() {
 
     dateCaption.SetPos(0, 198, 100, 51, 0);
     dateCaption.SetText(u"日期");
+    dateCaption.SetDrawTextFormat(kCaptionFormat);
     AddUiWin(&dateCaption);
 
     dateButton.SetPos(100, 198, w - 250, 51, 0);
