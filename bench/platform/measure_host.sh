@@ -4,7 +4,10 @@
 # sleep and being woken), CPU time and peak resident memory, in a real SDL2
 # window on Xvfb and headless at the wall clock's pace.
 #
-#   bench/platform/measure_host.sh [BUILD_DIR] [SECONDS]
+#   bench/platform/measure_host.sh [BUILD_DIR] [SECONDS] [PLUGIN]
+#
+# PLUGIN defaults to the demo; pass "installed" for the installed
+# \Widgets\Moonleaf\libWidgetMoonleaf.so (laid out by homedeck from the build).
 #
 # The demo asks for one timer a second and the home screen's clock wakes once
 # a minute, so about SECONDS + SECONDS/60 wake-ups are expected; more would
@@ -13,7 +16,7 @@ set -euo pipefail
 BUILD="${1:-build}"
 SECS="${2:-60}"
 HOMEDECK="$BUILD/platform/shell/homedeck"
-DEMO="$BUILD/platform/shell/demo/libWidgetDemo.so"
+DEMO="${3:-$BUILD/platform/shell/demo/libWidgetDemo.so}"
 ROOT="$(mktemp -d)"
 trap 'rm -rf "$ROOT"; [ -n "${XVFB:-}" ] && kill "$XVFB" 2>/dev/null || true' EXIT
 export MOONLEAF_ROOT="$ROOT"
@@ -28,18 +31,17 @@ report() {  # name, /usr/bin/time -v output file
 }
 
 "$HOMEDECK" --install-only 2>/dev/null
+if [ "$DEMO" = installed ]; then DEMO="$ROOT/Widgets/Moonleaf/libWidgetMoonleaf.so"; fi
 
 # Headless, real time: ended by SIGINT after SECS seconds.
 /usr/bin/time -v -o "$ROOT/headless.time" timeout -s INT "$SECS" \
   env -u DISPLAY "$HOMEDECK" --headless --plugin "$DEMO" 2>/dev/null || true
 report "headless (real time)" "$ROOT/headless.time"
 
-# SDL2 window on a private Xvfb display.
-for n in $(seq 93 130); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { DISP=":$n"; break; }
-done
-Xvfb "$DISP" -screen 0 640x800x24 -nolisten tcp >/dev/null 2>&1 &
+# SDL2 window on a private Xvfb display (Xvfb picks a free number itself).
+Xvfb -displayfd 3 -screen 0 640x800x24 -nolisten tcp 3>"$ROOT/display" >/dev/null 2>&1 &
 XVFB=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${DISP#:}" ] && break; sleep 0.05; done
+for _ in $(seq 200); do [ -s "$ROOT/display" ] && break; sleep 0.05; done
+DISP=":$(head -1 "$ROOT/display")"
 /usr/bin/time -v -o "$ROOT/sdl.time" env DISPLAY="$DISP" "$HOMEDECK" --run-for "$SECS" --plugin "$DEMO" 2>/dev/null
 report "sdl2 on Xvfb" "$ROOT/sdl.time"

@@ -3,6 +3,7 @@
 // import. Skipped only when no Xvfb server can be started.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -26,7 +27,10 @@ namespace {
 const std::string kHomedeck = ML_BINARY_DIR "/platform/shell/homedeck";
 const std::string kDemo = ML_BINARY_DIR "/platform/shell/demo/libWidgetDemo.so";
 
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& out) {
+// Starts a child with stdout/stderr to `out` / `out`.err; `passFd` (if >= 0)
+// becomes the child's fd 3.
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& out,
+            int passFd = -1) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -40,6 +44,7 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&fa, 2, (out + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (passFd >= 0) posix_spawn_file_actions_adddup2(&fa, passFd, 3);
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&fa);
@@ -84,22 +89,29 @@ protected:
     void SetUp() override {
         char tmpl[] = "/tmp/ml-e2e-XXXXXX";
         dir_ = mkdtemp(tmpl);
-        for (int n = 91; n < 140 && xvfb_ <= 0; ++n) {
-            struct stat st;
-            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (stat(lock.c_str(), &st) == 0 || stat(sock.c_str(), &st) == 0) continue;
-            display_ = ":" + std::to_string(n);
-            xvfb_ = Spawn({"Xvfb", display_, "-screen", "0", "640x800x24", "-nolisten", "tcp"}, {}, dir_ + "/xvfb");
-            if (xvfb_ <= 0) break;
-            for (int i = 0; i < 250 && stat(sock.c_str(), &st) != 0; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            if (stat(sock.c_str(), &st) != 0 || WaitExit(xvfb_, 20) != -1) {
+        // Xvfb picks a free display itself and reports its number on fd 3,
+        // so parallel tests never race for one.
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        xvfb_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "640x800x24", "-nolisten", "tcp"}, {},
+                      dir_ + "/xvfb", fds[1]);
+        close(fds[1]);
+        std::string number;
+        if (xvfb_ > 0) {
+            pollfd p{fds[0], POLLIN, 0};
+            char c;
+            while (poll(&p, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        }
+        close(fds[0]);
+        if (number.empty()) {
+            if (xvfb_ > 0) {
                 kill(xvfb_, SIGTERM);
                 waitpid(xvfb_, nullptr, 0);
-                xvfb_ = 0;
             }
+            xvfb_ = 0;
+            return;
         }
+        display_ = ":" + number;
     }
     void TearDown() override {
         if (homedeck_ > 0) {
