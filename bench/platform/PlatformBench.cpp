@@ -1,9 +1,12 @@
-// Platform speed: full frames of a widget-like tree (480 x 240) and a full
-// screen (480 x 720) through the headless backend, and a registry
-// open-read-close round while another process keeps writing.
+// Platform speed: full frames of the demo plug-in (480 x 240) and of the
+// home screen with it (480 x 720), the same for a denser widget-like tree
+// (pictures of the default skin and fourteen texts) and a screen of three of
+// them, all through the headless backend; and a registry open-read-close
+// round while another process keeps writing.
 //
 //   bench_platform --benchmark_repetitions=5   (medians are reported)
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +22,8 @@
 #include "platform/kv/KvMessageLoop.h"
 #include "platform/kv/UiStatic.h"
 #include "platform/os/Registry.h"
+#include "platform/shell/HomeScreen.h"
+#include "platform/shell/WidgetHost.h"
 
 namespace {
 
@@ -115,6 +120,47 @@ void BM_FullScreen480x720(benchmark::State& state) {
     for (WidgetTree* w : {&a, &b, &c}) s.top.RemoveChild(&w->root);
 }
 BENCHMARK(BM_FullScreen480x720)->Unit(benchmark::kMillisecond);
+
+// The demo plug-in itself, loaded as homedeck loads it, on the home screen.
+struct DemoScreen {
+    std::unique_ptr<KvMessageLoop> loop;
+    std::unique_ptr<HomeScreen> home;
+    WidgetHost host;
+    bool ok = false;
+    DemoScreen() {
+        os::LocalStamp start;
+        os::ParseLocalStamp("2010-02-14 23:59:58", &start);
+        loop = std::make_unique<KvMessageLoop>(std::make_unique<HeadlessBackend>(start));
+        home = std::make_unique<HomeScreen>(480, 720);
+        home->OpenWindow();
+        home->StartClock();
+        std::string error;
+        ok = host.Load(ML_DEMO_PLUGIN, &error) && host.Start(home.get(), &error);
+        loop->RunFor(1500);  // a tick has set the texts
+        loop->PaintAll();    // the first frame (fonts, glyph caches)
+    }
+    ~DemoScreen() {
+        host.End();
+        home.reset();
+    }
+};
+
+void BM_DemoWidgetFrame480x240(benchmark::State& state) {
+    DemoScreen s;
+    if (!s.ok) return state.SkipWithError("the demo plug-in did not load");
+    for (auto _ : state) {
+        s.host.Widget()->Invalidate();
+        s.loop->PaintNow();
+    }
+}
+BENCHMARK(BM_DemoWidgetFrame480x240)->Unit(benchmark::kMillisecond);
+
+void BM_DemoHomeScreen480x720(benchmark::State& state) {
+    DemoScreen s;
+    if (!s.ok) return state.SkipWithError("the demo plug-in did not load");
+    for (auto _ : state) s.loop->PaintAll();
+}
+BENCHMARK(BM_DemoHomeScreen480x720)->Unit(benchmark::kMillisecond);
 
 // One poll as the widget does it, while a child process rewrites the value
 // as fast as it can.
