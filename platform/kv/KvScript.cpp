@@ -26,8 +26,17 @@ bool KvParseTouchScript(const std::string& text, std::vector<KvScriptEvent>* out
         if (*end || t < 0) return fail("expected a time in milliseconds, got \"" + first + "\"");
         std::string word, extra;
         int x, y;
-        if (!(ls >> word >> x >> y) || (ls >> extra)) return fail("expected \"T down|move|up|dbltap|hold X Y\"");
         uint64_t ut = static_cast<uint64_t>(t);
+        if (ls >> word && word == "text") {
+            // "T text WORDS": the rest of the line, typed into the focused field.
+            KvInputEvent ev{KvInputEvent::Text};
+            std::getline(ls >> std::ws, ev.text);
+            if (ev.text.empty()) return fail("expected \"T text TEXT\"");
+            events.push_back({ut, std::move(ev)});
+            continue;
+        }
+        if (word.empty() || !(ls >> x >> y) || (ls >> extra))
+            return fail("expected \"T down|move|up|dbltap|hold X Y\" or \"T text TEXT\"");
         if (word == "down") {
             add(ut, KvInputEvent::PointerDown, x, y);
         } else if (word == "move") {

@@ -6,6 +6,7 @@
 //   1700 up 240 180
 //   3000 dbltap 100 100     two taps 150 ms apart
 //   5000 hold 100 100       a press kept 1000 ms (a long press)
+//   6000 text 阿明           text typed into the focused field (rest of the line)
 //
 // KvScriptPlayer plays a script into the current loop through a timer, so
 // it works the same over every backend.
