@@ -241,7 +241,8 @@ TEST_F(HomedeckTest, BrokenOrMissingPluginsGiveAMessageAndNonZeroExit) {
         int status;
         const char* message;
     } kCases[] = {
-        {"installed plug-in missing", "--headless --run-for 1", "", 3, "widget plug-in not found"},
+        {"installed plug-in missing", "--headless --run-for 1", "MOONLEAF_WIDGET_LIBRARY=/nonexistent.so", 3,
+         "widget plug-in not found"},
         {"no such file", "--headless --plugin /nonexistent/lib.so", "", 3, "widget plug-in not found"},
         {"not a library", "--headless --plugin '" + dir_ + "/not-a-library.so'", "", 3, "cannot load the widget plug-in"},
         {"no export", "--headless --plugin '" + kNoExport + "'", "", 3, "has no CreateWidgetInstance export"},
