@@ -424,3 +424,45 @@ TEST_F(MainWindowTest, FailedSaveSaysSoAndKeepsTheListForAnotherTry) {
     EXPECT_EQ(DialogTexts().back(), "保存完毕，是否立即刷新农历桌面插件？");
     EXPECT_NE(ReadList().find("19800316|阿明|阿明生日\n"), std::string::npos);
 }
+
+TEST_F(MainWindowTest, CollectionAnswersEverySlotTheListAsksFor) {
+    WriteList(kSampleList);
+    ReadyWidget();
+    CSampleMainWnd& w = OpenMain();
+    FestivalItemCollection* c = w.Collection();
+    ASSERT_EQ(c->GetItemCount(), 3);
+    ImagingHelper* first = c->GetItemImage(0);
+    ImagingHelper* second = c->GetItemImage2(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first->IsLoaded());
+    EXPECT_EQ(c->GetItemImage(2), first);  // the same pictures on every row
+    EXPECT_EQ(c->GetItemImage2(2), second);
+    EXPECT_EQ(c->GetItemImagePressed(0), nullptr);
+    EXPECT_EQ(c->GetItemImage2Pressed(0), nullptr);
+    EXPECT_EQ(U8(c->GetItemExtraText(0)), "");
+    EXPECT_EQ(c->GetItemHeight(0), 60);
+    EXPECT_EQ(c->IsItemMarkable(1), 1);
+    EXPECT_EQ(c->GetItemIndent(1), 0);
+    // Rows outside the view answer empty and ignore changes.
+    for (int row : {-1, 3, 1 << 20}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(U8(c->GetItemTitle(row)), "");
+        EXPECT_EQ(U8(c->GetItemText(row)), "");
+        EXPECT_EQ(U8(c->GetItemDateText(row)), "");
+        EXPECT_EQ(c->IsItemMarked(row), 0);
+        c->SetItemMarked(row, 1);
+        c->DeleteItem(row);
+    }
+    EXPECT_EQ(c->GetItemCount(), 3);
+
+    // A code outside the table keeps the view and reports no kind.
+    c->SetFilterCode(2);
+    EXPECT_EQ(c->GetCurrentKind(), 0);
+    EXPECT_EQ(c->GetItemCount(), 3);
+    EXPECT_EQ(c->ApplyFilter(), 0);
+    c->SetFilterCode(33);
+    EXPECT_EQ(c->GetCurrentKind(), 7);
+    EXPECT_EQ(Rows(), std::vector<std::string>{"月提醒|每月15号|交房租"});
+}
