@@ -1,6 +1,7 @@
 #include "platform/backend/HeadlessBackend.h"
 
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <sstream>
@@ -29,11 +30,13 @@ void HeadlessBackend::Wait(uint64_t deadline, std::vector<KvInputEvent>* out) {
     uint64_t next = script_.empty() ? UINT64_MAX : script_.begin()->first;
     uint64_t target = std::min({deadline, next, endTick_});
     if (target == UINT64_MAX) {
-        // Nothing can ever happen again.
-        if (closeWhenIdle_) {
-            closed_ = true;
-            out->push_back(KvInputEvent{KvInputEvent::Close});
-        }
+        // No timer, no script, no end: in virtual time nothing can ever
+        // happen again, so the run ends (returning without input would only
+        // spin). In real time without closeWhenIdle the program waits, like
+        // a real screen, until a signal ends it.
+        if (realTime_ && !closeWhenIdle_) pause();
+        closed_ = true;
+        out->push_back(KvInputEvent{KvInputEvent::Close});
         return;
     }
     if (realTime_ && target > clock_.TickMs()) {

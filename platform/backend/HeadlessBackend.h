@@ -30,8 +30,9 @@ public:
     void ScheduleCall(uint64_t msFromStart, std::function<void()> fn);
     // Ends the run (a Close event) at that moment.
     void SetEndAt(uint64_t msFromStart);
-    // Closes when there is nothing left to wait for (no timer, no script):
-    // on by default, so a finished script ends the program.
+    // What happens when there is nothing left to wait for (no timer, no
+    // script, no end): the run ends (a Close event), except in real time
+    // with this turned off, where the program waits for a signal.
     void SetCloseWhenIdle(bool on) { closeWhenIdle_ = on; }
     // Real-time pacing: Wait sleeps until the deadline as a real backend
     // would, so a headless program without an end runs at the wall clock's

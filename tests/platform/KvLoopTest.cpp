@@ -301,3 +301,23 @@ TEST(KvLoopTree, DumpListsClassIdRectVisibilityAndText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KvLoopIdle, VirtualRunWithNothingLeftToWaitForEnds) {
+    HeadlessFixture f;  // no timers, no script, no end
+    EXPECT_EQ(f.loop->Run(), 0);
+    EXPECT_EQ(f.Elapsed(), 0u);
+    // With one timer the virtual clock jumps from tick to tick: no spinning,
+    // one turn per tick.
+    HeadlessFixture g;
+    UiWin w;
+    w.SetID(1);
+    g.top.AddChild(&w);
+    SetTimer(&g.top, 1, 1000, nullptr);
+    g.backend->SetEndAt(60000);
+    EXPECT_EQ(g.loop->Run(), 0);
+    EXPECT_EQ(g.Elapsed(), 60000u);
+}
+
+}  // namespace
