@@ -308,8 +308,7 @@ TEST(KvLoopIdle, VirtualRunWithNothingLeftToWaitForEnds) {
     HeadlessFixture f;  // no timers, no script, no end
     EXPECT_EQ(f.loop->Run(), 0);
     EXPECT_EQ(f.Elapsed(), 0u);
-    // With one timer the virtual clock jumps from tick to tick: no spinning,
-    // one turn per tick.
+    // With a timer and an end, the run goes on to the end and stops there.
     HeadlessFixture g;
     UiWin w;
     w.SetID(1);
