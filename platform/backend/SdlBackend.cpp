@@ -80,8 +80,13 @@ void SdlBackend::Wait(uint64_t deadline, std::vector<KvInputEvent>* out) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN)
                     out->push_back({KvInputEvent::Expose});
-                else if (e.window.event == SDL_WINDOWEVENT_LEAVE && buttonDown_) {
-                    // Released outside the window: the touch ends there.
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && buttonDown_) {
+                    // The pointer went elsewhere mid-press: the touch ends
+                    // where it was last seen.
+                    buttonDown_ = false;
+                    int x = 0, y = 0;
+                    SDL_GetMouseState(&x, &y);
+                    out->push_back({KvInputEvent::PointerUp, x, y});
                 }
                 break;
             default: break;

@@ -230,7 +230,9 @@ void KvMessageLoop::DeliverInput(const KvInputEvent& ev) {
     int lx, ly;
     switch (ev.kind) {
         case KvInputEvent::PointerDown: {
-            if (press_.down) return;  // one touch at a time
+            // One touch at a time: a down while one is held means its up was
+            // lost on the way (the window lost the pointer); end it first.
+            if (press_.down) DeliverInput(KvInputEvent{KvInputEvent::PointerUp, press_.lastX, press_.lastY});
             UiWin* target = HitTest(ev.x, ev.y);
             if (!target || !target->IsEnabled()) return;
             const bool dbl = lastTap_.valid && lastTap_.target == target && now - lastTap_.tick <= kDoubleTapMs &&
@@ -239,8 +241,8 @@ void KvMessageLoop::DeliverInput(const KvInputEvent& ev) {
             press_ = Press{};
             press_.down = true;
             press_.target = target;
-            press_.x = ev.x;
-            press_.y = ev.y;
+            press_.x = press_.lastX = ev.x;
+            press_.y = press_.lastY = ev.y;
             press_.tick = now;
             for (UiWin* a = target; a; a = a->GetParent()) {
                 if (a->IsPressedHoldSupported()) {
@@ -261,6 +263,8 @@ void KvMessageLoop::DeliverInput(const KvInputEvent& ev) {
         }
         case KvInputEvent::PointerMove: {
             if (!press_.down) return;  // hovering is not a touch
+            press_.lastX = ev.x;
+            press_.lastY = ev.y;
             if (std::abs(ev.x - press_.x) > kTapSlop || std::abs(ev.y - press_.y) > kTapSlop) {
                 if (!press_.moved) timers_.Kill(this, kLongPressTimer);
                 press_.moved = true;

@@ -147,6 +147,7 @@ private:
         UiWin* target = nullptr;      // gets move and up
         UiWin* holdTarget = nullptr;  // gets the long press
         int x = 0, y = 0;             // screen point of the touch-down
+        int lastX = 0, lastY = 0;     // latest point of the touch
         uint64_t tick = 0;
         bool moved = false;           // wandered beyond kTapSlop
         bool held = false;            // the long press fired

@@ -320,3 +320,18 @@ TEST(KvLoopIdle, VirtualRunWithNothingLeftToWaitForEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KvLoopTouch, LostTouchUpIsDeliveredBeforeTheNextDown) {
+    TouchFixture t;
+    t.loop->TouchDown(150, 200);
+    t.loop->TouchMove(160, 210);
+    t.loop->TouchDown(20, 120);  // the up of the first touch never came
+    t.loop->TouchUp(20, 120);
+    t.loop->Pump();
+    EXPECT_EQ(t.log, (std::vector<std::string>{"child:down 50,50", "child:move 60,60", "child:up 60,60",
+                                               "panel:down 20,20", "panel:up 20,20"}));
+}
+
+}  // namespace
