@@ -207,6 +207,12 @@ void CalendarWidget::ShowDayMenu(int kind) {
 
 int CalendarWidget::OnLButtonDown(UINT flags, int x, int y) {
     const int base = UiWin::OnLButtonDown(flags, x, y);
+    // Every touch-down ends the previous press of every icon, also of those
+    // the search below does not reach; otherwise an icon pressed and released
+    // elsewhere earlier would open its menu for a release of a later touch.
+    for (EventIcon* icon : icons) {
+        if (icon) icon->pressed = false;
+    }
     if (day && day->Shown() && day->OnLButtonDown(flags, x, y)) {
         EnableScrollableParent(false);
         return 0;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -203,9 +204,9 @@ TEST(DayBrowsing, PastTheEngineRangeShowsGregorianLinesOnly) {
     EXPECT_TRUE(h.widget->Zodiac()->HasPicture());
 }
 
-// Taps (x, y) and returns the dump text of the menu it opened ("" when none),
-// closing the menu with its user button.
-std::string TapForMenu(WidgetHarness& h, int x, int y) {
+// Runs `gesture` (which must end within 80 ms) and returns the dump text of
+// the menu it opened ("" when none), closing the menu with its user button.
+std::string MenuAfter(WidgetHarness& h, const std::function<void()>& gesture) {
     std::string dump;
     const uint64_t at = h.fx->Elapsed() + 80;
     h.fx->backend->ScheduleCall(at, [&] {
@@ -217,10 +218,15 @@ std::string TapForMenu(WidgetHarness& h, int x, int y) {
         h.Loop().TouchDown((b.left + b.right) / 2, (b.top + b.bottom) / 2);
         h.Loop().TouchUp((b.left + b.right) / 2, (b.top + b.bottom) / 2);
     });
-    h.Tap(x, y);
+    gesture();
     h.RunMs(200);
     EXPECT_EQ(h.Loop().Windows().size(), 1u) << "the menu stayed open";
     return dump;
+}
+
+// Taps (x, y) and returns the dump text of the menu it opened ("" when none).
+std::string TapForMenu(WidgetHarness& h, int x, int y) {
+    return MenuAfter(h, [&] { h.Tap(x, y); });
 }
 
 TEST(DayMenu, IconTapsListTheDaysEntries) {
@@ -256,6 +262,33 @@ TEST(DayMenu, PressOnIconAndReleaseOutsideOpensNothing) {
     h.Loop().TouchUp(300, 85);
     h.RunMs(100);
     EXPECT_EQ(h.Loop().Windows().size(), 1u);
+}
+
+TEST(DayMenu, PressOnOneIconAndReleaseOnAnotherOpensNothing) {
+    WidgetHarness h;
+    h.Tick();
+    auto pressMoveRelease = [&](int x0, int y0, int x1, int y1) {
+        h.Loop().TouchDown(x0, y0);
+        h.RunMs(20);
+        h.Loop().TouchMove(x1, y1);
+        h.RunMs(20);
+        h.Loop().TouchUp(x1, y1);
+    };
+    const struct {
+        const char* name;
+        int x0, y0;  // where the second press goes down
+    } kCases[] = {
+        {"an icon of a lower kind took the press", 250, 85},
+        {"the day number took the press", 100, 100},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        // Pressed on the count-up icon, released outside it: no menu.
+        EXPECT_EQ(MenuAfter(h, [&] { pressMoveRelease(250, 165, 300, 165); }), "");
+        // A later press elsewhere released on the count-up icon opens nothing.
+        EXPECT_EQ(MenuAfter(h, [&] { pressMoveRelease(c.x0, c.y0, 250, 165); }), "");
+        h.RunMs(1000);
+    }
 }
 
 TEST(DayMenu, HiddenIconsTakeNoTap) {
