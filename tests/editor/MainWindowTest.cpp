@@ -466,3 +466,50 @@ TEST_F(MainWindowTest, CollectionAnswersEverySlotTheListAsksFor) {
     EXPECT_EQ(c->GetCurrentKind(), 7);
     EXPECT_EQ(Rows(), std::vector<std::string>{"月提醒|每月15号|交房租"});
 }
+
+TEST_F(MainWindowTest, NewFestivalsOfEveryTypeAreSavedUnderTheirSections) {
+    WriteList("");
+    ReadyWidget();
+    CSampleMainWnd& w = OpenMain();
+    const struct {
+        int category, sub;
+        const char16_t* name;  // null: a reminder (no name)
+        int pickIndex;         // one-column pickers; -1: a date
+        int y, m, d;
+    } kCases[] = {
+        {0, 0, u"阿明", -1, 1980, 3, 16}, {0, 1, u"妈妈", -1, 1985, 3, 8},
+        {1, 0, u"中秋", -1, 2000, 8, 15}, {1, 1, u"国庆", -1, 2000, 10, 1},
+        {1, 2, u"除夕", -1, 2000, 12, 30}, {1, 3, u"元旦", -1, 2000, 1, 1},
+        {2, 0, nullptr, 4, 0, 0, 0},       {2, 1, nullptr, 30, 0, 0, 0},
+        {2, 2, nullptr, -1, 2010, 10, 1},  {2, 3, nullptr, -1, 2009, 1, 2},
+    };
+    int n = 0;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(n);
+        Command(w, CSampleMainWnd::kCategoryBarId, c.category);
+        Command(w, CSampleMainWnd::kSubCategoryBarId, c.sub);
+        KvDialogScript::AnswerWindow(u"Ui_FestivalEdit", [&](CKvWnd* d) {
+            auto* e = static_cast<Ui_FestivalEdit*>(d);
+            if (c.name) e->NameField().SetText(c.name);
+            e->DetailField().SetText((u"详情" + std::u16string(1, u'0' + n)).c_str());
+            if (c.pickIndex >= 0) KvDialogScript::AnswerPickerIndex(1, c.pickIndex);
+            else KvDialogScript::AnswerPicker(1, c.y, c.m, c.d);
+            Command(*e, Ui_FestivalEdit::kDateButtonId, 0);
+            Command(*e, Ui_FestivalEdit::kToolbarId, 2);
+        });
+        Command(w, CSampleMainWnd::kToolbarId, 1);
+        EXPECT_EQ(w.List().GetItemCount(), 1);
+        ++n;
+    }
+    KvDialogScript::AnswerMessageBox(2);
+    Command(w, CSampleMainWnd::kToolbarId, 2);
+    // Festivals and holidays start without the tick: no year is stored.
+    EXPECT_EQ(ReadList(),
+              "#农历生日\n[LunarBirth]\n19800316|阿明|详情0\n"
+              "#公历生日\n[SolarBirth]\n19850308|妈妈|详情1\n"
+              "#农历节日\n[Lunar]\n00000815|中秋|详情2\n"
+              "#公历节日\n[Solar]\n00001001|国庆|详情3\n"
+              "#农历假日\n[LunarHoliday]\n00001230|除夕|详情4\n"
+              "#公历假日\n[SolarHoliday]\n00000101|元旦|详情5\n"
+              "#公历提醒\n[SolarRemind]\n5|每周|详情6\n31|每月|详情7\n20101001|倒计|详情8\n20090102|顺计|详情9\n");
+}
