@@ -64,7 +64,7 @@ void KvEndModal(KvModalState* state, int result) {
 }
 
 KvMessageLoop::KvMessageLoop(std::unique_ptr<KvBackend> backend, int width, int height)
-    : backend_(std::move(backend)), width_(width), height_(height) {
+    : backend_(std::move(backend)), width_(width), height_(height), previous_(gCurrent) {
     screen_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
     gCurrent = this;
     damage_ = RECT{0, 0, width_, height_};
@@ -72,13 +72,15 @@ KvMessageLoop::KvMessageLoop(std::unique_ptr<KvBackend> backend, int width, int 
     os::SetClock(&backend_->Clock());
 }
 
+// Windows still open here outlive the loop; they are not touched (they may
+// already be gone) and close themselves without a loop.
 KvMessageLoop::~KvMessageLoop() {
-    for (KvWindow* w : windows_) w->open_ = false;
     windows_.clear();
     cairo_surface_destroy(screen_);
     if (gCurrent == this) {
-        gCurrent = nullptr;
-        os::SetClock(nullptr);
+        // Loops nest like scopes: the one made before this one is current again.
+        gCurrent = previous_;
+        os::SetClock(previous_ ? &previous_->backend_->Clock() : nullptr);
     }
 }
 

@@ -43,7 +43,8 @@ public:
     static constexpr int kTapSlop = 16;        // px a held touch may wander before it is a drag
     static constexpr int kDoubleTapSlop = 40;  // px between the two taps of a double tap
 
-    // Becomes the current loop (one at a time). Takes the backend.
+    // Becomes the current loop until it is destroyed; the loop that was
+    // current before is current again afterwards. Takes the backend.
     KvMessageLoop(std::unique_ptr<KvBackend> backend, int width = kDefaultWidth, int height = kDefaultHeight);
     ~KvMessageLoop();
     KvMessageLoop(const KvMessageLoop&) = delete;
@@ -140,6 +141,7 @@ private:
     int exitCode_ = 0;
     int depth_ = 0;
     UiWin* focus_ = nullptr;
+    KvMessageLoop* previous_;
 
     // Gesture state.
     struct Press {
