@@ -1,6 +1,8 @@
 #include "platform/backend/SdlBackend.h"
 
 #include <SDL2/SDL.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -32,13 +34,31 @@ bool SdlBackend::Open(int width, int height, const char* title, std::string* err
         return false;
     }
     SDL_StopTextInput();
+    // The dummy and offscreen drivers have no event source to wait on: SDL
+    // would poll every millisecond. Those sleep here instead.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    noEventSource_ = driver && (!std::strcmp(driver, "dummy") || !std::strcmp(driver, "offscreen"));
     return true;
 }
 
 void SdlBackend::Wait(uint64_t deadline, std::vector<KvInputEvent>* out) {
     SDL_Event e;
     bool got;
-    if (deadline == UINT64_MAX) {
+    if (noEventSource_) {
+        // Sleep to the deadline (a signal, which SDL turns into a quit event,
+        // ends the sleep early), then take what SDL has queued.
+        if (deadline == UINT64_MAX) {
+            pause();
+        } else {
+            uint64_t now = clock_->TickMs();
+            if (deadline > now) {
+                uint64_t ms = deadline - now;
+                timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+                nanosleep(&ts, nullptr);
+            }
+        }
+        got = SDL_PollEvent(&e) == 1;
+    } else if (deadline == UINT64_MAX) {
         got = SDL_WaitEvent(&e) == 1;
     } else {
         uint64_t now = clock_->TickMs();

@@ -31,4 +31,5 @@ private:
     SDL_Window* window_ = nullptr;
     bool buttonDown_ = false;
     bool initialized_ = false;
+    bool noEventSource_ = false;  // dummy/offscreen driver: sleep ourselves
 };
