@@ -8,6 +8,9 @@
 #include "platform/kv/KvWindow.h"
 #include "platform/kv/UiStatic.h"
 
+// The strip of home screen pages (its own class so the tree dump names it).
+class HomePages : public UiWin {};
+
 class HomeScreen : public KvWindow {
 public:
     static constexpr int kStatusBarHeight = 40;
@@ -42,7 +45,7 @@ private:
     void ArmClock();
     void SetScroll(int x);
     std::u16string clockText_;
-    UiWin content_;
+    HomePages content_;
     UiStatic secondPageHint_;
     int scroll_ = 0;       // px of the strip scrolled off to the left
     int page_ = 0;
