@@ -153,9 +153,13 @@ void CalendarWidget::UpdateClock() {
 
 void CalendarWidget::RefreshDisplay() {
     UpdateClock();
-    if (forceRefresh) {
+    // Before the first day is shown, shownDate is all zero: a forced refresh
+    // then takes today's date like an ordinary one.
+    const bool dateUnset = shownDate.month == 0;
+    if (forceRefresh && !dateUnset) {
         forceRefresh = false;
-    } else if (browseTicks == 0) {
+    } else if (browseTicks == 0 || dateUnset) {
+        forceRefresh = false;
         SYSTEMTIME st{};
         GetLocalTime(&st);
         if (st.wYear == shownDate.year && st.wMonth == shownDate.month && st.wDay == shownDate.day) return;

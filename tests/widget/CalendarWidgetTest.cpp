@@ -250,6 +250,17 @@ TEST(CalendarWidget, RefreshRequestWhileBrowsingWaitsForTheBrowseToEnd) {
     EXPECT_EQ(h.Text(daymodel::kDay), "14");
 }
 
+TEST(CalendarWidget, RequestPendingAtStartShowsTodayOnTheFirstTick) {
+    // A request left by the editor while no widget ran is served by the first
+    // tick; the forced refresh must not draw the unset date 0000-00-00.
+    WidgetHarness h;
+    ASSERT_TRUE(RequestWidgetRefresh());
+    h.Tick();
+    EXPECT_EQ(StoredRequest(), "0");
+    EXPECT_EQ(h.Text(daymodel::kYearMonth), "2010年2月");
+    EXPECT_EQ(h.Text(daymodel::kDay), "14");
+}
+
 TEST(CalendarWidget, TimerOfAnotherIdentifierDoesNothing) {
     WidgetHarness h;
     EXPECT_EQ(h.widget->OnTimer(h.widget->GetID() + 1000), 0);
