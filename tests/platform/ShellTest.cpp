@@ -319,4 +319,15 @@ TEST_F(HomedeckTest, DemoMenuDumpAndSnapshot) {
     cairo_surface_destroy(want);
 }
 
+TEST_F(HomedeckTest, MenuOpenAtTheEndOfTheRunIsInTheDump) {
+    // The run ends while the demo menu is still open: the dump taken at the
+    // deadline shows it above the home screen.
+    WriteFile("script", "1500 down 72 112\n1550 up 72 112\n");
+    RunResult r = Homedeck("--headless --at \"2010-02-14 10:00:00\" --run-for 2 --dump --plugin '" + kDemo +
+                           "' --script '" + dir_ + "/script'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("KvPopupMenuWindow"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("第一项：农历正月初一"), std::string::npos) << r.out;
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // homedeck: the home shell host. Sets up the device on first run, loads the
 // widget plug-in, places it on the home screen and runs it in an SDL2 window
 // or headless.
+#include <functional>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -48,9 +49,18 @@ int Usage(const std::string& message) {
 }
 
 // Ends the run when its timer fires (--run-for).
+// Ends a --run-for run. The snapshot and the dump are taken here, at the
+// deadline, inside whatever loop is running then, so an open day menu or
+// notice is still on screen and in the tree.
 class RunLimit : public KvWindow {
 public:
+    std::function<void()> atEnd;
     int OnTimer(UINT id) override {
+        if (atEnd) {
+            auto f = std::move(atEnd);
+            atEnd = nullptr;
+            f();
+        }
         PostQuitMessage(0);
         return 0;
     }
@@ -160,18 +170,25 @@ int main(int argc, char** argv) {
         }
         // Set after StartWidget so the widget's tick at the last moment
         // still arrives before the run ends.
+        bool outputFailed = false;
+        auto writeOutputs = [&] {
+            loop.PaintNow();
+            if (!snapshot.empty() && !loop.SaveSnapshot(snapshot)) {
+                std::cerr << "homedeck: cannot write the snapshot " << snapshot << "\n";
+                outputFailed = true;
+            }
+            if (dump) std::cout << loop.DumpTree() << std::flush;
+        };
         RunLimit limit;
+        limit.atEnd = writeOutputs;
         if (runFor >= 0) SetTimer(&limit, 1, static_cast<UINT>(runFor * 1000 + 0.5), nullptr);
         KvScriptPlayer player;
         player.Play(script);
 
         status = loop.Run();
-        loop.PaintNow();
-        if (!snapshot.empty() && !loop.SaveSnapshot(snapshot)) {
-            std::cerr << "homedeck: cannot write the snapshot " << snapshot << "\n";
-            status = 1;
-        }
-        if (dump) std::cout << loop.DumpTree() << std::flush;
+        // A run ended otherwise (signal, window closed) writes them now.
+        if (limit.atEnd) writeOutputs();
+        if (outputFailed) status = 1;
         host.End();
     }
     return status;
