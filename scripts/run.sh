@@ -27,5 +27,11 @@ echo "run: no display found; running the home screen headless" >&2
 mkdir -p out
 "$HOMEDECK" --headless --run-for 2 --snapshot out/homedeck.png "$@"
 echo "run: snapshot of the home screen: out/homedeck.png" >&2
-echo "run: the widget's lines for today:" >&2
-"$MOONLEAF" day
+# The same day as the home screen: the date of --at when one was given.
+day=()
+args=("$@")
+for ((i = 0; i < ${#args[@]}; i++)); do
+  if [ "${args[i]}" = "--at" ] && ((i + 1 < ${#args[@]})); then day=("${args[i+1]%% *}"); fi
+done
+echo "run: the widget's lines for ${day[0]:-today}:" >&2
+"$MOONLEAF" day "${day[@]}"
