@@ -26,6 +26,9 @@ TEST(KvText, FormatConversions) {
     EXPECT_EQ(Format(u"%04d", {-5}), u"-005");
     EXPECT_EQ(Format(u"[%s]", {u"春节"}), u"[春节]");
     EXPECT_EQ(Format(u"%s", {7}), u"%s");  // wrong type: literal
+    // Absurd widths are capped at 999 (a width of 1500 once gave 1500).
+    EXPECT_EQ(Format(u"%1500d", {7}).size(), 999u);
+    EXPECT_EQ(Format(u"%-99999999999s|", {u"x"}).size(), 1000u);
 }
 
 TEST(KvText, FormatIntoBufferIsBoundedAndTerminated) {
@@ -40,6 +43,36 @@ TEST(KvText, FormatIntoBufferIsBoundedAndTerminated) {
 TEST(KvText, FormatUserAcceptsOnlyIntAndPercent) {
     EXPECT_EQ(kvtext::FormatUser(u"%d岁生日", {30}), u"30岁生日");
     EXPECT_EQ(kvtext::FormatUser(u"%s %n %d %d 50%%", {1}), u"%s %n 1 %d 50%");
+}
+
+TEST(KvText, ScanIntFollowsSwscanf) {
+    const struct {
+        const char16_t* text;
+        int width;
+        bool read;
+        int value;
+        size_t used;
+    } kCases[] = {
+        {u"  -42x", 0, true, -42, 5},
+        {u"\t12345", 3, true, 123, 4},  // blanks are not counted in the width
+        {u"-5", 1, false, 0, 0},         // the sign is
+        {u"+", 0, false, 0, 0},
+        {u"", 0, false, 0, 0},
+        {u"4294967297", 0, true, 1, 10},  // wraps to int
+        // Beyond long the value saturates first, as strtol does, so the int
+        // is -1 and 0 (it was once the wrapped first eleven digits).
+        {u"99999999999999999999", 0, true, -1, 20},
+        {u"-99999999999999999999", 0, true, 0, 21},
+        {u"123456789012", 0, true, -1097262572, 12},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(kvtext::ToUtf8(c.text));
+        int value = 0;
+        const char16_t* next = nullptr;
+        EXPECT_EQ(kvtext::ScanInt(c.text, c.width, &value, &next), c.read);
+        EXPECT_EQ(value, c.value);
+        if (c.read) EXPECT_EQ(static_cast<size_t>(next - c.text), c.used);
+    }
 }
 
 TEST(KvText, ScanDate8FollowsSwscanf) {
@@ -83,6 +116,10 @@ TEST(KvText, WcsToLFollowsWcstol) {
         {u"0xZ", 16, 0, 1},
         {u"99999999999999999999", 10, LONG_MAX, 20},
         {u"-99999999999999999999", 10, LONG_MIN, 21},
+        // Values whose next step passes 2^64 once wrapped back into range.
+        {u"18446744073709551620", 10, LONG_MAX, 20},
+        {u"-92233720368547758080", 10, LONG_MIN, 21},
+        {u"HHHHXXXXXXXXXXXX+", 35, LONG_MAX, 16},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(kvtext::ToUtf8(c.text));

@@ -1,5 +1,6 @@
 #include "platform/kv/base/KvText.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace kvtext {
@@ -106,9 +107,8 @@ size_t FormatInto(Sink& sink, const char16_t* f, bool strings, NextArg next) {
             if (*f == u'0') zero = true; else left = true;
             ++f;
         }
-        int width = 0;
-        while (*f >= u'0' && *f <= u'9' && width < 1000) width = width * 10 + (*f++ - u'0');
-        while (*f >= u'0' && *f <= u'9') ++f;  // absurd widths are capped at 999
+        int width = 0;  // absurd widths are capped at 999
+        for (; *f >= u'0' && *f <= u'9'; ++f) width = std::min(width * 10 + (*f - u'0'), 999);
         bool done = false;
         if (*f == u'd') {
             const int* v = nullptr;
@@ -255,18 +255,23 @@ bool ScanInt(const char16_t* text, int width, int* value, const char16_t** next)
         ++p;
         ++used;
     }
-    long long v = 0;
+    // The digits convert as strtol does (saturating at LONG_MIN/LONG_MAX),
+    // then wrap to int, as the C library's %d stores them.
+    const unsigned long long most = neg ? static_cast<unsigned long long>(LONG_MAX) + 1 : LONG_MAX;
+    unsigned long long v = 0;  // 0..most, or most + 1 once out of range
     int digits = 0;
     while (used < limit && *p >= u'0' && *p <= u'9') {
-        if (v < 10000000000LL) v = v * 10 + (*p - u'0');
+        const unsigned d = *p - u'0';
+        v = (v <= (most - d) / 10) ? v * 10 + d : most + 1;
         ++p;
         ++used;
         ++digits;
     }
     if (!digits) return false;
-    if (neg) v = -v;
-    // Out-of-range values wrap like the C library's conversion to int.
-    *value = static_cast<int>(static_cast<unsigned int>(static_cast<unsigned long long>(v)));
+    long n;
+    if (v > most) n = neg ? LONG_MIN : LONG_MAX;
+    else n = neg ? static_cast<long>(0ULL - v) : static_cast<long>(v);
+    *value = static_cast<int>(n);  // modular
     if (next) *next = p;
     return true;
 }
@@ -311,10 +316,10 @@ long WcsToL(const char16_t* text, const char16_t** end, int base) {
     const unsigned long long limit = neg ? static_cast<unsigned long long>(LONG_MAX) + 1 : LONG_MAX;
     for (; digit(*p) < base; ++p) {
         any = true;
-        if (!overflow) {
-            v = v * base + digit(*p);
-            if (v > limit) overflow = true;
-        }
+        // Tested before multiplying: v * base itself can pass 2^64.
+        const unsigned d = digit(*p);
+        if (!overflow && v <= (limit - d) / base) v = v * base + d;
+        else overflow = true;
     }
     if (!any) return 0;
     if (end) *end = p;
