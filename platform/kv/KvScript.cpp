@@ -1,6 +1,9 @@
 #include "platform/kv/KvScript.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <sstream>
 
 #include "platform/kv/KvMessageLoop.h"
@@ -22,8 +25,9 @@ bool KvParseTouchScript(const std::string& text, std::vector<KvScriptEvent>* out
             return false;
         };
         char* end = nullptr;
+        errno = 0;
         long long t = std::strtoll(first.c_str(), &end, 10);
-        if (*end || t < 0) return fail("expected a time in milliseconds, got \"" + first + "\"");
+        if (*end || t < 0 || errno == ERANGE) return fail("expected a time in milliseconds, got \"" + first + "\"");
         std::string word, extra;
         int x, y;
         uint64_t ut = static_cast<uint64_t>(t);
@@ -76,7 +80,9 @@ void KvScriptPlayer::Arm() {
     if (!loop || Finished()) return;
     uint64_t due = start_ + events_[next_].atMs;
     uint64_t now = loop->Now();
-    SetTimer(this, 1, static_cast<UINT>(due > now ? due - now : 0), nullptr);
+    // A wait past the timer's 32 bits is taken in steps; cut short instead,
+    // it would wake the loop early, at worst every few milliseconds.
+    SetTimer(this, 1, static_cast<UINT>(std::min<uint64_t>(due > now ? due - now : 0, UINT32_MAX)), nullptr);
 }
 
 int KvScriptPlayer::OnTimer(UINT id) {
