@@ -20,7 +20,8 @@
 //     does every other % sequence;
 //   - Format into `capacity` units returns the full length, writes the
 //     result's prefix and always terminates it within the buffer;
-//   - FormatUser equals the reference with only %d and %% converting.
+//   - FormatUser equals the reference with only %d (its flags and width
+//     included) and %% converting.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
