@@ -209,9 +209,9 @@ int Ui_FestivalEdit::CommitRecord() {
     target->kind = working.kind;
     target->selected = working.selected;
     target->deleted = working.deleted;
-    AssignWideCopy(&target->detail, detailField.GetText(), 0);
+    AssignWideCopy(&target->detail, editor::StoredFieldText(detailField.GetText(), false).c_str(), 0);
     if (editor::HasName(working.kind)) {
-        AssignWideCopy(&target->name, nameField.GetText(), 0);
+        AssignWideCopy(&target->name, editor::StoredFieldText(nameField.GetText(), true).c_str(), 0);
         target->reminderKind = 0;
     } else {
         // One slot holds the name or the reminder kind: a reminder has no name.

@@ -38,4 +38,13 @@ const char16_t* CommitCheck(int dateTextLength, int kind, int nameLength, int de
     return nullptr;
 }
 
+std::u16string StoredFieldText(const char16_t* text, bool isName) {
+    std::u16string s = text ? text : u"";
+    for (char16_t& c : s) {
+        if (c == u'\n' || c == u'\r') c = u' ';
+        else if (isName && c == u'|') c = u'\uFF5C';
+    }
+    return s;
+}
+
 }  // namespace editor

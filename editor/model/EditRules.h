@@ -2,6 +2,7 @@
 // the type menu's effect on the working kind, the tick box rules, and the
 // checks of CommitRecord in their order.
 #pragma once
+#include <string>
 
 namespace editor {
 
@@ -43,6 +44,12 @@ const char16_t* CommitCheck(int dateTextLength, int kind, int nameLength, int de
 constexpr int CommittedYear(int kind, int year, bool ticked) {
     return (HasName(kind) && !ticked) ? 0 : year;
 }
+
+// The text CommitRecord stores for a field. A line break would end the
+// record's line in the list file, and in a name a "|" would end the name
+// field (the rest would read back as the detail), so line breaks become
+// blanks and a name's "|" becomes the full-width "｜".
+std::u16string StoredFieldText(const char16_t* text, bool isName);
 
 // Limits of the edit fields.
 constexpr int kNameMaxChars = 6;

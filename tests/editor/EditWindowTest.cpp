@@ -361,4 +361,26 @@ TEST_F(EditWindowTest, FieldsAtTheirLimitsWithCharactersOutsideGbkSurviveSaveAnd
     EXPECT_EQ(U8(reread.ViewAt(0)->detail.Get()), U8(detail40));
 }
 
+TEST_F(EditWindowTest, SeparatorsAndLineBreaksCannotSplitTheSavedLine) {
+    // A "|" in a name would end the name field in the list file and a line
+    // break would end the record's line: both are stored as harmless text.
+    FestivalRecord r = Record(LunarBirth, 0, 0, 0, 0, nullptr, nullptr);
+    ASSERT_EQ(Edit(&r, true, [&](Ui_FestivalEdit& e) {
+        e.NameField().SetText(u"A|B\nC");
+        e.DetailField().SetText(u"x|y\r\nz");
+        KvDialogScript::AnswerPicker(1, 1980, 3, 16);
+        Command(e, Ui_FestivalEdit::kDateButtonId, 0);
+        Done(e);
+    }), 1);
+    FestivalStore store;
+    ASSERT_TRUE(store.AddCopy(&r));
+    ASSERT_TRUE(store.SaveDefault());
+    FestivalStore reread;
+    ASSERT_TRUE(reread.LoadDefault());
+    reread.ViewKind(LunarBirth, 0);
+    ASSERT_EQ(reread.ViewCount(), 1u);
+    EXPECT_EQ(U8(reread.ViewAt(0)->name.Get()), "A｜B C");
+    EXPECT_EQ(U8(reread.ViewAt(0)->detail.Get()), "x|y  z");  // the detail keeps its "|"
+}
+
 }  // namespace
