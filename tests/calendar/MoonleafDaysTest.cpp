@@ -1,37 +1,17 @@
 // The `moonleaf days` and `moonleaf day` commands, run as a user would.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/common/Subprocess.h"
+
 namespace {
 
-struct Result {
-    int status;
-    std::string out, err;
-};
+using mltest::ToolRun;
 
-Result Moonleaf(const std::string& args) {
-    const std::string errFile = std::string(ML_BINARY_DIR) + "/moonleaf-days-test.err";
-    const std::string cmd = std::string(ML_BINARY_DIR) + "/tools/moonleaf/moonleaf " + args + " 2>" + errFile;
-    Result r{-1, {}, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    if (FILE* e = fopen(errFile.c_str(), "r")) {
-        while ((n = fread(buf, 1, sizeof buf, e)) > 0) r.err.append(buf, n);
-        fclose(e);
-    }
-    std::remove(errFile.c_str());
-    return r;
-}
+ToolRun Moonleaf(const std::string& args) { return mltest::RunMoonleaf(args); }
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -64,7 +44,7 @@ TEST(MoonleafDays, Lines) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.date);
-        const Result r = Moonleaf(std::string("days ") + c.date + " " + c.date);
+        const ToolRun r = Moonleaf(std::string("days ") + c.date + " " + c.date);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
         const auto lines = Lines(r.out);
@@ -75,7 +55,7 @@ TEST(MoonleafDays, Lines) {
 }
 
 TEST(MoonleafDays, WholeRangeHasOneLinePerDayWithSeventeenColumns) {
-    const Result r = Moonleaf("days 1899-12-01 2050-02-28");
+    const ToolRun r = Moonleaf("days 1899-12-01 2050-02-28");
     ASSERT_EQ(r.status, 0);
     const auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 1u + 54779 + 61 + 37);
@@ -98,7 +78,7 @@ TEST(MoonleafDays, MalformedArgumentsAreUsageErrors) {
     };
     for (const char* args : kArgs) {
         SCOPED_TRACE(args);
-        const Result r = Moonleaf(args);
+        const ToolRun r = Moonleaf(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err, "");
@@ -109,7 +89,7 @@ TEST(MoonleafDay, AcceptsADateOrToday) {
     // The lines themselves belong to the widget's day model and are tested there.
     for (const char* args : {"day 2033-12-22", "day 1850-01-01", "day"}) {
         SCOPED_TRACE(args);
-        const Result r = Moonleaf(args);
+        const ToolRun r = Moonleaf(args);
         EXPECT_EQ(r.status, 0);
         EXPECT_NE(r.out, "");
     }

@@ -1,32 +1,15 @@
 // `moonleaf list`: what a person sees for a list file, run as a program.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-
 #include "platform/os/CodePage.h"
+#include "tests/common/Subprocess.h"
 #include "tests/festivals/TestFiles.h"
 
 namespace {
 
-struct ToolRun {
-    std::string out;
-    int status;
-};
+using mltest::ToolRun;
 
-ToolRun Moonleaf(const std::string& args) {
-    const std::string cmd = std::string(ML_BINARY_DIR) + "/tools/moonleaf/moonleaf " + args + " 2>/dev/null";
-    ToolRun r{{}, -1};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+ToolRun Moonleaf(const std::string& args) { return mltest::RunMoonleaf(args); }
 
 std::string Ansi(const std::string& utf8) { return os::Utf16ToAnsi(kvtext::FromUtf8(utf8)); }
 

@@ -2,13 +2,11 @@
 // files, the write batching and the skin command of the moonleaf tool.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-
-#include <cstdio>
 
 #include "ProfileTestUtil.h"
 #include "profile/ProfileIo.h"
 #include "widget/model/WidgetLayout.h"
+#include "tests/common/Subprocess.h"
 
 using proftest::ReadBytes;
 using proftest::TempDir;
@@ -192,27 +190,13 @@ TEST(WidgetLayout, FileWithoutMarkGivesDefaultsUntouched) {
 
 // --- moonleaf skin FOLDER ---
 
-struct CmdResult {
-    int status;
-    std::string out;
-};
+using mltest::ToolRun;
 
-CmdResult Moonleaf(const std::string& args) {
-    std::string cmd = std::string(ML_BINARY_DIR "/tools/moonleaf/moonleaf skin ") + args + " 2>/dev/null";
-    CmdResult r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+ToolRun Moonleaf(const std::string& args) { return mltest::RunMoonleaf("skin " + args); }
 
 TEST(SkinCommand, CreatesAndPrintsTheLayout) {
     TempDir dir;
-    CmdResult r = Moonleaf(dir.Path());
+    ToolRun r = Moonleaf(dir.Path());
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(ReadBytes(IniFile(dir)), kExpectedFirstStart);
     // One line per key, in the file's order for a fresh file except that

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "tests/common/Subprocess.h"
 #include "tests/widget/WidgetHarness.h"
 
 using namespace widgettest;
@@ -303,15 +304,10 @@ TEST(CalendarWidget, MoonleafDayPrintsTheWidgetsLines) {
         for (int k = 0; k < 6; ++k)
             shown += std::string(daymodel::kIconSections[k]) + ": " + std::to_string(h.widget->Icon(k)->count) + "\n";
 
-        const std::string cmd = std::string(ML_BINARY_DIR) + "/tools/moonleaf/moonleaf day " + date + " --list " +
-                                h.root.WidgetFolder() + "/sys_festivals.txt";
-        std::string printed;
-        FILE* p = popen(cmd.c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        char buf[4096];
-        for (size_t n; (n = fread(buf, 1, sizeof(buf), p)) > 0;) printed.append(buf, n);
-        EXPECT_EQ(pclose(p), 0);
-        EXPECT_EQ(printed.substr(0, shown.size()), shown);
+        const mltest::ToolRun printed =
+            mltest::RunMoonleaf(std::string("day ") + date + " --list " + h.root.WidgetFolder() + "/sys_festivals.txt");
+        EXPECT_EQ(printed.status, 0) << printed.err;
+        EXPECT_EQ(printed.out.substr(0, shown.size()), shown);
     }
 }
 

@@ -1,36 +1,22 @@
 // `moonleaf day`: the widget's lines for a day, as a person or a script reads them.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
+#include "tests/common/Subprocess.h"
 #include "tests/widget/WidgetFixture.h"
 
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out;
-};
+using mltest::ToolRun;
 
-CliRun Moonleaf(const std::string& args) {
-    const std::string cmd = std::string(ML_BINARY_DIR) + "/tools/moonleaf/moonleaf " + args + " 2>/dev/null";
-    CliRun r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof(buf), p)) > 0) r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+ToolRun Moonleaf(const std::string& args) { return mltest::RunMoonleaf(args); }
 
 TEST(MoonleafDay, PrintsTheWidgetLinesCountsAndMenuEntries) {
     widgettest::TempRoot root;
     const std::string list = root.Path() + "/fixture.txt";
     widgettest::WriteFile(list, os::Utf16ToAnsi(kvtext::FromUtf8(widgettest::kFixtureList)));
-    const CliRun r = Moonleaf("day 2010-02-14 --list " + list);
+    const ToolRun r = Moonleaf("day 2010-02-14 --list " + list);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
               "YearMonth: 2010年2月\n"
@@ -63,7 +49,7 @@ TEST(MoonleafDay, UsesTheWidgetFolderListAndLayout) {
     widgettest::TempRoot root;
     widgettest::WriteFile(root.WidgetFolder() + "/sys_festivals.txt",
                           os::Utf16ToAnsi(kvtext::FromUtf8("[SolarRemind]\n20100221|倒计|还有%d天\n")));
-    CliRun r = Moonleaf("day 2010-02-14");
+    ToolRun r = Moonleaf("day 2010-02-14");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("CountDownIcon: 1\nCountUpIcon: 0\nCountDownIcon entry: 还有7天\n"), std::string::npos) << r.out;
     // A skin that leaves the icon out: its count is not computed.
