@@ -43,6 +43,21 @@ protected:
                std::to_string(r.month) + "-" + std::to_string(r.day) + " " + U8(r.name.Get()) + " " +
                U8(r.detail.Get()) + " s" + std::to_string(r.selected) + " d" + std::to_string(r.deleted);
     }
+    // `r` saved as the only entry of the list file and read back by a new store.
+    struct SavedRecord {
+        std::string error;  // the step that failed, "" when none did
+        std::string name, detail;
+    };
+    static SavedRecord SaveAlone(FestivalRecord& r) {
+        FestivalStore store;
+        if (!store.AddCopy(&r)) return {"AddCopy"};
+        if (!store.SaveDefault()) return {"SaveDefault"};
+        FestivalStore reread;
+        if (!reread.LoadDefault()) return {"LoadDefault"};
+        reread.ViewKind(r.kind, 0);
+        if (reread.ViewCount() != 1u) return {"read back " + std::to_string(reread.ViewCount()) + " entries"};
+        return {"", U8(reread.ViewAt(0)->name.Get()), U8(reread.ViewAt(0)->detail.Get())};
+    }
     void Done(Ui_FestivalEdit& e) { Command(e, Ui_FestivalEdit::kToolbarId, 2); }
     void Cancel(Ui_FestivalEdit& e) { Command(e, Ui_FestivalEdit::kToolbarId, 0); }
 };
@@ -51,26 +66,14 @@ TEST_F(EditWindowTest, LayoutAndTitles) {
     FestivalRecord r = Record(SolarRemind, CountDown, 2010, 10, 1, nullptr, u"旅行");
     Edit(&r, false, [&](Ui_FestivalEdit& e) {
         const int w = e.GetWidth(), h = e.GetHeight();
-        const struct {
-            UiWin* control;
-            UINT id;
-            int x, y, width, height;
-        } kCases[] = {
+        ExpectPlacements({
             {&e.TypeButton(), 101, 110, 0, w - 120, 51},
             {&e.NameField(), 104, 0, 66, w, 51},
             {&e.DetailField(), 105, 0, 132, w, 51},
             {&e.DateButton(), 102, 100, 198, w - 250, 51},
             {&e.YearTick(), 103, w - 140, 198, 140, 51},
             {&e.Toolbar(), 108, 0, h - 70, w, 70},
-        };
-        for (const auto& c : kCases) {
-            SCOPED_TRACE(c.id);
-            EXPECT_EQ(c.control->GetID(), c.id);
-            EXPECT_EQ(c.control->GetPosX(), c.x);
-            EXPECT_EQ(c.control->GetPosY(), c.y);
-            EXPECT_EQ(c.control->GetWidth(), c.width);
-            EXPECT_EQ(c.control->GetHeight(), c.height);
-        }
+        });
         EXPECT_EQ(U8(e.GetWindowTextW()), "编辑");
         EXPECT_EQ(U8(e.GetWindowClassName()), "Ui_FestivalEdit");
         EXPECT_EQ(U8(e.TypeButton().GetText()), "倒计时");
@@ -350,15 +353,10 @@ TEST_F(EditWindowTest, FieldsAtTheirLimitsWithCharactersOutsideGbkSurviveSaveAnd
     while (detail40.size() < 3 + 2 * 37) detail40 += u"😀";
     EXPECT_EQ(U8(r.detail.Get()), U8(detail40));
 
-    FestivalStore store;
-    ASSERT_TRUE(store.AddCopy(&r));
-    ASSERT_TRUE(store.SaveDefault());
-    FestivalStore reread;
-    ASSERT_TRUE(reread.LoadDefault());
-    reread.ViewKind(LunarBirth, 0);
-    ASSERT_EQ(reread.ViewCount(), 1u);
-    EXPECT_EQ(U8(reread.ViewAt(0)->name.Get()), U8(name));
-    EXPECT_EQ(U8(reread.ViewAt(0)->detail.Get()), U8(detail40));
+    const SavedRecord back = SaveAlone(r);
+    ASSERT_EQ(back.error, "");
+    EXPECT_EQ(back.name, U8(name));
+    EXPECT_EQ(back.detail, U8(detail40));
 }
 
 TEST_F(EditWindowTest, SeparatorsAndLineBreaksCannotSplitTheSavedLine) {
@@ -372,15 +370,10 @@ TEST_F(EditWindowTest, SeparatorsAndLineBreaksCannotSplitTheSavedLine) {
         Command(e, Ui_FestivalEdit::kDateButtonId, 0);
         Done(e);
     }), 1);
-    FestivalStore store;
-    ASSERT_TRUE(store.AddCopy(&r));
-    ASSERT_TRUE(store.SaveDefault());
-    FestivalStore reread;
-    ASSERT_TRUE(reread.LoadDefault());
-    reread.ViewKind(LunarBirth, 0);
-    ASSERT_EQ(reread.ViewCount(), 1u);
-    EXPECT_EQ(U8(reread.ViewAt(0)->name.Get()), "A｜B C");
-    EXPECT_EQ(U8(reread.ViewAt(0)->detail.Get()), "x|y  z");  // the detail keeps its "|"
+    const SavedRecord back = SaveAlone(r);
+    ASSERT_EQ(back.error, "");
+    EXPECT_EQ(back.name, "A｜B C");
+    EXPECT_EQ(back.detail, "x|y  z");  // the detail keeps its "|"
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -30,6 +31,23 @@ inline std::string U8(const char16_t* s) { return s ? kvtext::ToUtf8(s) : std::s
 inline std::string U8(const std::u16string& s) { return kvtext::ToUtf8(s); }
 inline std::string U8(const CKvStringW& s) { return kvtext::ToUtf8(s.View()); }
 inline std::u16string U16(const std::string& s) { return kvtext::FromUtf8(s); }
+
+// Where a control should sit in its window, and under which id.
+struct Placement {
+    UiWin* control;
+    UINT id;
+    int x, y, width, height;
+};
+inline void ExpectPlacements(std::initializer_list<Placement> cases) {
+    for (const Placement& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(c.control->GetID(), c.id);
+        EXPECT_EQ(c.control->GetPosX(), c.x);
+        EXPECT_EQ(c.control->GetPosY(), c.y);
+        EXPECT_EQ(c.control->GetWidth(), c.width);
+        EXPECT_EQ(c.control->GetHeight(), c.height);
+    }
+}
 
 // How the widget's registry key looks to the editor.
 struct WidgetKeySetup {

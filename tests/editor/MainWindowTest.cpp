@@ -11,7 +11,16 @@ using namespace edtest;
 
 namespace {
 
-class MainWindowTest : public EditorTest {};
+class MainWindowTest : public EditorTest {
+protected:
+    // Starts over on a fresh device with the sample list and the widget key as `key` says.
+    void RestartWith(const WidgetKeySetup& key) {
+        TearDown();
+        SetUp();
+        WriteList(kSampleList);
+        SetUpWidgetKey(key);
+    }
+};
 
 std::string ToolbarTexts(CSampleMainWnd& w) {
     UiToolbar_Text& t = w.Toolbar();
@@ -60,10 +69,7 @@ TEST_F(MainWindowTest, StartupMessagePerWidgetStatus) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        WriteList(kSampleList);
-        SetUpWidgetKey(c.key);
+        RestartWith(c.key);
         if (*c.message) KvDialogScript::AnswerMessageBox(1);
         CSampleMainWnd& w = OpenMain();
         std::vector<std::string> want;
@@ -80,24 +86,12 @@ TEST_F(MainWindowTest, LayoutFollowsTheWindowSize) {
     CSampleMainWnd& w = OpenMain();
     const int h = w.GetHeight();
     ASSERT_EQ(h, 720);
-    const struct {
-        UiWin* control;
-        UINT id;
-        int x, y, width, height;
-    } kCases[] = {
+    ExpectPlacements({
         {&w.CategoryBar(), 101, 0, 0, 480, 64},
         {&w.SubCategoryBar(), 102, 0, 64, 480, 64},
         {&w.List(), 103, 0, 128, 480, h - 193},
         {&w.Toolbar(), 104, 0, h - 70, 480, 70},
-    };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.id);
-        EXPECT_EQ(c.control->GetID(), c.id);
-        EXPECT_EQ(c.control->GetPosX(), c.x);
-        EXPECT_EQ(c.control->GetPosY(), c.y);
-        EXPECT_EQ(c.control->GetWidth(), c.width);
-        EXPECT_EQ(c.control->GetHeight(), c.height);
-    }
+    });
     EXPECT_EQ(U8(w.GetWindowClassName()), "CSampleMainWnd");
     EXPECT_EQ(U8(w.CategoryBar().GetButtonText(2)), "提醒");
     EXPECT_EQ(w.SubCategoryBar().GetButtonCount(), 2);
@@ -360,10 +354,7 @@ TEST_F(MainWindowTest, SaveAsksForTheRefreshOnlyWhenTheWidgetIsReady) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        WriteList(kSampleList);
-        SetUpWidgetKey(c.key);
+        RestartWith(c.key);
         CSampleMainWnd& w = OpenMain();  // a start-up warning ends unanswered
         KvDialogScript::Reset();
         KvDialogScript::SetStrict(true);
