@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "platform/kv/base/KvText.h"
@@ -195,6 +196,52 @@ HKEY NewHandle(std::string path) {
     return key;
 }
 
+// Opens the store and tells whether the key `path` exists. Call with gDbMutex held.
+LONG LookUpKey(const std::string& path, bool create, sqlite3** db, bool* exists) {
+    *exists = false;
+    const LONG r = OpenDb(create, db);
+    return r == ERROR_SUCCESS ? KeyExists(*db, path, exists) : r;
+}
+
+// Runs `body` (which returns an SQLite code) in a write transaction:
+// committed when it returns SQLITE_OK, rolled back otherwise.
+template <typename Body>
+int InTransaction(sqlite3* db, Body body) {
+    int rc = Exec(db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return rc;
+    rc = body();
+    return rc == SQLITE_OK ? Exec(db, "COMMIT") : (Exec(db, "ROLLBACK"), rc);
+}
+
+// A statement over one value of an open key, with the key's path bound as
+// ?1 and the value's name as ?2. Holds gDbMutex while it lives; Result()
+// is not ERROR_SUCCESS when the store could not be opened or the statement
+// not prepared.
+class ValueStmt {
+public:
+    ValueStmt(HKEY key, LPCWSTR name, const char* sql) {
+        r_ = OpenDb(false, &db_);
+        if (r_ != ERROR_SUCCESS) return;
+        s_.emplace(db_, sql);
+        if (!s_->Ok()) {
+            r_ = FromSqlite(s_->Rc());
+            return;
+        }
+        s_->Text(1, key->path);
+        s_->Text(2, name ? kvtext::ToUtf8(name) : std::string());
+    }
+    LONG Result() const { return r_; }
+    sqlite3* Db() const { return db_; }
+    Stmt& operator*() { return *s_; }
+    Stmt* operator->() { return &*s_; }
+
+private:
+    std::lock_guard<std::recursive_mutex> lock_{gDbMutex};
+    sqlite3* db_ = nullptr;
+    std::optional<Stmt> s_;
+    LONG r_ = ERROR_SUCCESS;
+};
+
 }  // namespace
 
 std::string RegistryPath() { return DeviceRoot() + "/registry.db"; }
@@ -278,10 +325,8 @@ LONG RegOpenKeyExW(HKEY root, LPCWSTR subKey, DWORD, REGSAM, PHKEY result) {
     if (!os::ResolvePath(root, subKey, &path)) return ERROR_INVALID_HANDLE;
     std::lock_guard<std::recursive_mutex> dbLock(os::gDbMutex);
     sqlite3* db;
-    LONG r = os::OpenDb(false, &db);
-    if (r != ERROR_SUCCESS) return r;
-    bool exists = false;
-    r = os::KeyExists(db, path, &exists);
+    bool exists;
+    LONG r = os::LookUpKey(path, false, &db, &exists);
     if (r == ERROR_SUCCESS && !exists) r = ERROR_FILE_NOT_FOUND;
     if (r != ERROR_SUCCESS) return r;
     *result = os::NewHandle(path);
@@ -296,18 +341,15 @@ LONG RegCreateKeyExW(HKEY root, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, vo
     if (!os::ResolvePath(root, subKey, &path)) return ERROR_INVALID_HANDLE;
     std::lock_guard<std::recursive_mutex> dbLock(os::gDbMutex);
     sqlite3* db;
-    LONG r = os::OpenDb(true, &db);
-    if (r != ERROR_SUCCESS) return r;
-    bool existed = false;
-    r = os::KeyExists(db, path, &existed);
+    bool existed;
+    LONG r = os::LookUpKey(path, true, &db, &existed);
     if (r == ERROR_SUCCESS && !existed) {
         if (os::Fault("create-key")) {
             r = ERROR_CANTWRITE;
         } else {
-            int rc = os::Exec(db, "BEGIN IMMEDIATE");
-            if (rc == SQLITE_OK) {
+            r = os::FromSqlite(os::InTransaction(db, [&] {
                 Stmt s(db, "INSERT OR IGNORE INTO keys(path) VALUES(?1)");
-                rc = s.Rc();
+                int rc = s.Rc();
                 // The key and every ancestor, so listings find each level.
                 for (size_t i = 0; rc == SQLITE_OK && i <= path.size(); ++i) {
                     if (i != path.size() && path[i] != '\\') continue;
@@ -316,9 +358,8 @@ LONG RegCreateKeyExW(HKEY root, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, vo
                     int step = s.Step();
                     if (step != SQLITE_DONE) rc = step;
                 }
-                rc = rc == SQLITE_OK ? os::Exec(db, "COMMIT") : (os::Exec(db, "ROLLBACK"), rc);
-            }
-            r = os::FromSqlite(rc);
+                return rc;
+            }));
         }
     }
     if (r != ERROR_SUCCESS) return r;
@@ -331,19 +372,14 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type, LPBYTE data
     if (!os::IsLive(key)) return ERROR_INVALID_HANDLE;
     if (data && !cbData) return ERROR_INVALID_PARAMETER;
     if (os::Fault("query")) return ERROR_CANTREAD;
-    std::lock_guard<std::recursive_mutex> dbLock(os::gDbMutex);
-    sqlite3* db;
-    if (LONG r = os::OpenDb(false, &db); r != ERROR_SUCCESS) return r;
-    Stmt s(db, "SELECT type, data FROM vals WHERE key = ?1 AND name = ?2");
-    if (!s.Ok()) return os::FromSqlite(s.Rc());
-    s.Text(1, key->path);
-    s.Text(2, name ? kvtext::ToUtf8(name) : std::string());
-    int rc = s.Step();
+    os::ValueStmt s(key, name, "SELECT type, data FROM vals WHERE key = ?1 AND name = ?2");
+    if (s.Result() != ERROR_SUCCESS) return s.Result();
+    int rc = s->Step();
     if (rc == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
     if (rc != SQLITE_ROW) return os::FromSqlite(rc);
-    DWORD t = static_cast<DWORD>(sqlite3_column_int64(s.get(), 0));
-    const void* blob = sqlite3_column_blob(s.get(), 1);
-    DWORD size = static_cast<DWORD>(sqlite3_column_bytes(s.get(), 1));
+    DWORD t = static_cast<DWORD>(sqlite3_column_int64(s->get(), 0));
+    const void* blob = sqlite3_column_blob(s->get(), 1);
+    DWORD size = static_cast<DWORD>(sqlite3_column_bytes(s->get(), 1));
     if (type) *type = t;
     if (!cbData) return ERROR_SUCCESS;
     if (!data) {
@@ -364,33 +400,23 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
     if (!data && cbData) return ERROR_INVALID_PARAMETER;
     if (type == REG_DWORD && cbData != 4) return ERROR_INVALID_PARAMETER;
     if (os::Fault("set")) return ERROR_CANTWRITE;
-    std::lock_guard<std::recursive_mutex> dbLock(os::gDbMutex);
-    sqlite3* db;
-    if (LONG r = os::OpenDb(false, &db); r != ERROR_SUCCESS) return r;
-    Stmt s(db, "INSERT OR REPLACE INTO vals(key, name, type, data) VALUES(?1, ?2, ?3, ?4)");
-    if (!s.Ok()) return os::FromSqlite(s.Rc());
-    s.Text(1, key->path);
-    s.Text(2, name ? kvtext::ToUtf8(name) : std::string());
-    sqlite3_bind_int64(s.get(), 3, type);
+    os::ValueStmt s(key, name, "INSERT OR REPLACE INTO vals(key, name, type, data) VALUES(?1, ?2, ?3, ?4)");
+    if (s.Result() != ERROR_SUCCESS) return s.Result();
+    sqlite3_bind_int64(s->get(), 3, type);
     static const BYTE kEmpty = 0;
-    sqlite3_bind_blob(s.get(), 4, cbData ? data : &kEmpty, static_cast<int>(cbData), SQLITE_TRANSIENT);
-    int rc = s.Step();
+    sqlite3_bind_blob(s->get(), 4, cbData ? data : &kEmpty, static_cast<int>(cbData), SQLITE_TRANSIENT);
+    int rc = s->Step();
     return rc == SQLITE_DONE ? ERROR_SUCCESS : os::FromSqlite(rc);
 }
 
 LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
     if (!os::IsLive(key)) return ERROR_INVALID_HANDLE;
     if (os::Fault("delete-value")) return ERROR_CANTWRITE;
-    std::lock_guard<std::recursive_mutex> dbLock(os::gDbMutex);
-    sqlite3* db;
-    if (LONG r = os::OpenDb(false, &db); r != ERROR_SUCCESS) return r;
-    Stmt s(db, "DELETE FROM vals WHERE key = ?1 AND name = ?2");
-    if (!s.Ok()) return os::FromSqlite(s.Rc());
-    s.Text(1, key->path);
-    s.Text(2, name ? kvtext::ToUtf8(name) : std::string());
-    int rc = s.Step();
+    os::ValueStmt s(key, name, "DELETE FROM vals WHERE key = ?1 AND name = ?2");
+    if (s.Result() != ERROR_SUCCESS) return s.Result();
+    int rc = s->Step();
     if (rc != SQLITE_DONE) return os::FromSqlite(rc);
-    return sqlite3_changes(db) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+    return sqlite3_changes(s.Db()) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
 }
 
 LONG RegDeleteKeyW(HKEY root, LPCWSTR subKey) {
@@ -399,31 +425,31 @@ LONG RegDeleteKeyW(HKEY root, LPCWSTR subKey) {
     if (path == os::kRootName) return ERROR_ACCESS_DENIED;
     std::lock_guard<std::recursive_mutex> dbLock(os::gDbMutex);
     sqlite3* db;
-    LONG r = os::OpenDb(false, &db);
-    if (r != ERROR_SUCCESS) return r;
-    bool exists = false;
-    r = os::KeyExists(db, path, &exists);
+    bool exists;
+    LONG r = os::LookUpKey(path, false, &db, &exists);
     if (r == ERROR_SUCCESS && !exists) r = ERROR_FILE_NOT_FOUND;
     if (r == ERROR_SUCCESS) {
         if (os::Fault("delete-key")) {
             r = ERROR_CANTWRITE;
         } else {
             // The key itself and everything below "path\".
-            std::string below = path + "\\";
-            int rc = os::Exec(db, "BEGIN IMMEDIATE");
-            for (const char* sql : {"DELETE FROM vals WHERE key = ?1 OR substr(key, 1, length(?2)) = ?2 COLLATE NOCASE",
-                                    "DELETE FROM keys WHERE path = ?1 OR substr(path, 1, length(?2)) = ?2 COLLATE NOCASE"}) {
-                if (rc != SQLITE_OK) break;
-                Stmt s(db, sql);
-                rc = s.Rc();
-                if (rc != SQLITE_OK) break;
-                s.Text(1, path);
-                s.Text(2, below);
-                int step = s.Step();
-                if (step != SQLITE_DONE) rc = step;
-            }
-            rc = rc == SQLITE_OK ? os::Exec(db, "COMMIT") : (os::Exec(db, "ROLLBACK"), rc);
-            r = os::FromSqlite(rc);
+            const std::string below = path + "\\";
+            r = os::FromSqlite(os::InTransaction(db, [&] {
+                int rc = SQLITE_OK;
+                for (const char* sql :
+                     {"DELETE FROM vals WHERE key = ?1 OR substr(key, 1, length(?2)) = ?2 COLLATE NOCASE",
+                      "DELETE FROM keys WHERE path = ?1 OR substr(path, 1, length(?2)) = ?2 COLLATE NOCASE"}) {
+                    Stmt s(db, sql);
+                    rc = s.Rc();
+                    if (rc != SQLITE_OK) break;
+                    s.Text(1, path);
+                    s.Text(2, below);
+                    int step = s.Step();
+                    if (step != SQLITE_DONE) rc = step;
+                    if (rc != SQLITE_OK) break;
+                }
+                return rc;
+            }));
         }
     }
     return r;
