@@ -1,42 +1,14 @@
 #include "platform/kv/controls/UiButtonBar.h"
 
-#include "platform/kv/controls/KvControlCommand.h"
 #include "platform/kv/controls/KvLook.h"
 
-UiButtonBar::UiButtonBar() = default;
+UiButtonBar::UiButtonBar() : UiButtonRowBase(-1) {}
 UiButtonBar::~UiButtonBar() = default;
 
 void UiButtonBar::SetButtonCount(int count) {
     row_.SetCount(count);
     if (pressed_ >= row_.Count()) pressed_ = -1;
     Invalidate();
-}
-
-BOOL UiButtonBar::SetButton(int index, bool shown, bool enabled, const char16_t* text) {
-    const bool ok = row_.Set(index, shown, enabled, text ? text : u"");
-    if (ok) Invalidate();
-    return ok ? TRUE : FALSE;
-}
-
-BOOL UiButtonBar::SetButtonText(int index, const char16_t* text) {
-    const bool ok = row_.SetText(index, text ? text : u"");
-    if (ok) Invalidate();
-    return ok ? TRUE : FALSE;
-}
-
-const char16_t* UiButtonBar::GetButtonText(int index) const {
-    const kvctl::RowButton* b = row_.At(index);
-    return b ? b->text.c_str() : u"";
-}
-
-bool UiButtonBar::IsButtonShown(int index) const {
-    const kvctl::RowButton* b = row_.At(index);
-    return b && b->shown;
-}
-
-bool UiButtonBar::IsButtonEnabled(int index) const {
-    const kvctl::RowButton* b = row_.At(index);
-    return b && b->enabled;
 }
 
 void UiButtonBar::SetHighLightButton(int index) {
@@ -55,36 +27,6 @@ const char16_t* UiButtonBar::GetDumpText() const {
         else dump_ += b->text;
     }
     return dump_.c_str();
-}
-
-int UiButtonBar::OnLButtonDown(UINT, int x, int) {
-    KvDropEditFocus();
-    pressed_ = row_.TappableAt(x, GetWidth());
-    if (pressed_ >= 0) Invalidate();
-    return 1;
-}
-
-int UiButtonBar::OnLButtonDblClk(UINT flags, int x, int y) { return OnLButtonDown(flags, x, y); }
-
-int UiButtonBar::OnMouseMove(UINT, int x, int y) {
-    if (pressed_ < 0) return 1;
-    const bool inside = y >= 0 && y < GetHeight() && row_.SlotAt(x, GetWidth()) == pressed_;
-    if (!inside) {
-        pressed_ = -1;  // slid off: no tap
-        Invalidate();
-    }
-    return 1;
-}
-
-int UiButtonBar::OnLButtonUp(UINT, int x, int y) {
-    const int index = pressed_;
-    pressed_ = -1;
-    if (index < 0) return 1;
-    Invalidate();
-    if (y < 0 || y >= GetHeight() || row_.TappableAt(x, GetWidth()) != index) return 1;
-    row_.SetHighlight(index);
-    KvSendControlCommand(this, index);
-    return 1;
 }
 
 void UiButtonBar::PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate) {
@@ -115,8 +57,7 @@ void UiButtonBar::PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate) {
     }
 }
 
-void UiButtonBar::OnTouchCancel() {
-    if (pressed_ < 0) return;
-    pressed_ = -1;
-    Invalidate();
+void UiButtonBar::OnButtonTap(int index) {
+    row_.SetHighlight(index);
+    UiButtonRowBase::OnButtonTap(index);
 }

@@ -6,22 +6,15 @@
 // the second enables it; a hidden button keeps its slot. Setting a button
 // past the count grows the bar. The highlight starts at button 0.
 #pragma once
-#include "platform/kv/UiWin.h"
-#include "platform/kv/controls/model/ButtonRow.h"
+#include "platform/kv/controls/UiButtonRowBase.h"
 
-class UiButtonBar : public UiWin {
+class UiButtonBar : public UiButtonRowBase {
 public:
     UiButtonBar();
     ~UiButtonBar() override;
 
     void SetButtonCount(int count);
     int GetButtonCount() const { return row_.Count(); }
-    BOOL SetButton(int index, bool shown, bool enabled, const char16_t* text);
-    BOOL SetButtonText(int index, const char16_t* text);
-    // The text of button `index` ("" for none); valid until it changes.
-    const char16_t* GetButtonText(int index) const;
-    bool IsButtonShown(int index) const;
-    bool IsButtonEnabled(int index) const;
 
     // -1 for none. Does not report a command.
     void SetHighLightButton(int index);
@@ -29,14 +22,7 @@ public:
 
     const char16_t* GetDumpText() const override;
     void PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate) override;
-    int OnLButtonDown(UINT flags, int x, int y) override;
-    int OnLButtonDblClk(UINT flags, int x, int y) override;
-    int OnMouseMove(UINT flags, int x, int y) override;
-    int OnLButtonUp(UINT flags, int x, int y) override;
-    void OnTouchCancel() override;
 
-private:
-    kvctl::ButtonRow row_;
-    int pressed_ = -1;
-    mutable std::u16string dump_;
+protected:
+    void OnButtonTap(int index) override;
 };
