@@ -163,19 +163,22 @@ SIZE KvDC::MeasureText(const char16_t* text, int len) {
     return SIZE{logical.width, logical.height};
 }
 
+void KvDC::RecordArea(KvDrawRecord::Kind kind, const RECT& r, COLORREF color) {
+    if (!recorder_) return;
+    KvDrawRecord rec{kind};
+    rec.rect = rec.ink = r;
+    rec.color = color;
+    recorder_->push_back(std::move(rec));
+}
+
 void KvDC::FillRect(const RECT& r, COLORREF color, double alpha) {
     SetSource(color, alpha);
     cairo_rectangle(cr_, r.left, r.top, r.right - r.left, r.bottom - r.top);
     cairo_fill(cr_);
-    if (recorder_) {
-        KvDrawRecord rec{KvDrawRecord::Fill};
-        rec.rect = rec.ink = r;
-        rec.color = color;
-        recorder_->push_back(std::move(rec));
-    }
+    RecordArea(KvDrawRecord::Fill, r, color);
 }
 
-static void RoundRectPath(cairo_t* cr, double x, double y, double w, double h, double r) {
+void KvRoundRectPath(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::min({r, w / 2, h / 2});
     cairo_new_sub_path(cr);
     cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
@@ -187,21 +190,16 @@ static void RoundRectPath(cairo_t* cr, double x, double y, double w, double h, d
 
 void KvDC::FillRoundRect(const RECT& r, int radius, COLORREF color, double alpha) {
     SetSource(color, alpha);
-    RoundRectPath(cr_, r.left, r.top, r.right - r.left, r.bottom - r.top, radius);
+    KvRoundRectPath(cr_, r.left, r.top, r.right - r.left, r.bottom - r.top, radius);
     cairo_fill(cr_);
-    if (recorder_) {
-        KvDrawRecord rec{KvDrawRecord::Fill};
-        rec.rect = rec.ink = r;
-        rec.color = color;
-        recorder_->push_back(std::move(rec));
-    }
+    RecordArea(KvDrawRecord::Fill, r, color);
 }
 
 void KvDC::StrokeRoundRect(const RECT& r, int radius, COLORREF color, double width) {
     SetSource(color, 1.0);
     cairo_set_line_width(cr_, width);
     double half = width / 2;
-    RoundRectPath(cr_, r.left + half, r.top + half, r.right - r.left - width, r.bottom - r.top - width, radius);
+    KvRoundRectPath(cr_, r.left + half, r.top + half, r.right - r.left - width, r.bottom - r.top - width, radius);
     cairo_stroke(cr_);
 }
 
@@ -240,11 +238,7 @@ void KvDC::DrawSurface(cairo_surface_t* surface, const RECT& r, bool keepAspect)
     cairo_pattern_set_filter(cairo_get_source(cr_), (sx == 1.0 && sy == 1.0) ? CAIRO_FILTER_FAST : CAIRO_FILTER_GOOD);
     cairo_paint(cr_);
     cairo_restore(cr_);
-    if (recorder_) {
-        KvDrawRecord rec{KvDrawRecord::Image};
-        rec.rect = rec.ink = r;
-        recorder_->push_back(std::move(rec));
-    }
+    RecordArea(KvDrawRecord::Image, r, 0);
 }
 
 void KvDC::PushClip(const RECT& r) {

@@ -75,6 +75,8 @@ public:
 
 private:
     void SetSource(COLORREF color, double alpha);
+    // Records an Image or Fill over `r` when recording.
+    void RecordArea(KvDrawRecord::Kind kind, const RECT& r, COLORREF color);
     cairo_t* cr_;
     COLORREF textColor_ = RGB(0, 0, 0);
     COLORREF bkColor_ = RGB(255, 255, 255);
@@ -83,6 +85,10 @@ private:
     KvFont* defaultFont_;
     std::vector<KvDrawRecord>* recorder_ = nullptr;
 };
+
+// Adds a closed rectangle path with corners of radius `r` (at most half the
+// shorter side) to `cr`.
+void KvRoundRectPath(cairo_t* cr, double x, double y, double w, double h, double r);
 
 // The device's GDI calls over KvDC.
 int SetBkMode(HDC hdc, int mode);

@@ -7,22 +7,13 @@
 #include <mutex>
 
 #include "platform/kv/ImagingHelper.h"
+#include "platform/kv/KvDC.h"
 #include "platform/kv/controls/KvLook.h"
 
 namespace {
 
 void SetColor(cairo_t* cr, COLORREF c, double alpha = 1.0) {
     cairo_set_source_rgba(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0, alpha);
-}
-
-void RoundedPath(cairo_t* cr, double x, double y, double w, double h, double r) {
-    r = std::min({r, w / 2, h / 2});
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
 }
 
 void Chevron(cairo_t* cr, double cx, double cy, double size, bool down, COLORREF color) {
@@ -47,11 +38,11 @@ void Chevron(cairo_t* cr, double cx, double cy, double size, bool down, COLORREF
 cairo_surface_t* MakeListIcon() {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 40);
     cairo_t* cr = cairo_create(s);
-    RoundedPath(cr, 2, 2, 36, 36, 9);
+    KvRoundRectPath(cr, 2, 2, 36, 36, 9);
     SetColor(cr, kvlook::Accent(), 0.14);
     cairo_fill(cr);
     // Page with two binding rings and a header band.
-    RoundedPath(cr, 10, 11, 20, 19, 3);
+    KvRoundRectPath(cr, 10, 11, 20, 19, 3);
     SetColor(cr, kvlook::Accent());
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
@@ -105,7 +96,7 @@ BOOL KvDrawControl(HDC hdc, const RECT* rect, UINT glyph, BOOL state, UINT flags
     cairo_new_path(cr);
     switch (glyph) {
         case KVDC_CHECKBOX:
-            RoundedPath(cr, x + 1, y + 1, box - 2, box - 2, 6);
+            KvRoundRectPath(cr, x + 1, y + 1, box - 2, box - 2, 6);
             if (state) {
                 SetColor(cr, accent);
                 cairo_fill(cr);
