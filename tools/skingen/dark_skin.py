@@ -96,13 +96,8 @@ def background(w=480, h=240):
     c.restore()
 
     # Edge: amber hairline fading downwards, a black one inside.
-    P.rounded_rect(c, inset + 0.5, inset + 0.5, w - 2 * inset - 1, h - 2 * inset - 1, radius)
-    c.set_line_width(1)
-    c.set_source(P.linear(0, 0, 0, h, [(0, P.rgb("#ffbe5c", 0.45)), (1, P.rgb("#ffbe5c", 0.08))]))
-    c.stroke()
-    P.rounded_rect(c, inset + 1.5, inset + 1.5, w - 2 * inset - 3, h - 2 * inset - 3, radius - 1)
-    c.set_source_rgba(0, 0, 0, 0.5)
-    c.stroke()
+    P.card_edge(c, w, h, inset, radius,
+                P.linear(0, 0, 0, h, [(0, P.rgb("#ffbe5c", 0.45)), (1, P.rgb("#ffbe5c", 0.08))]), 0.5)
     return s
 
 

@@ -86,13 +86,8 @@ def background(w=480, h=240):
     c.restore()
 
     # Edge: a light hairline outside, a darker one just inside.
-    P.rounded_rect(c, inset + 0.5, inset + 0.5, w - 2 * inset - 1, h - 2 * inset - 1, radius)
-    c.set_line_width(1)
-    c.set_source(P.linear(0, 0, 0, h, [(0, P.rgb("#ffffff", 0.35)), (1, P.rgb("#ffffff", 0.10))]))
-    c.stroke()
-    P.rounded_rect(c, inset + 1.5, inset + 1.5, w - 2 * inset - 3, h - 2 * inset - 3, radius - 1)
-    c.set_source_rgba(0, 0, 0, 0.25)
-    c.stroke()
+    P.card_edge(c, w, h, inset, radius,
+                P.linear(0, 0, 0, h, [(0, P.rgb("#ffffff", 0.35)), (1, P.rgb("#ffffff", 0.10))]), 0.25)
     return s
 
 
