@@ -231,9 +231,7 @@ int UiCustomList::OnLButtonDown(UINT, int x, int y) {
     StopCoasting();
     downX_ = x;
     downY_ = y;
-    lastY_ = y;
-    velocity_ = 0;
-    lastMoveTick_ = NowMs();
+    drag_.Start(y, NowMs());
     pressedRow_ = -1;
     if (OnScrollBar(x)) {
         int top, len;
@@ -265,16 +263,10 @@ int UiCustomList::OnMouseMove(UINT, int x, int y) {
             touch_ = (dragModeH_ && dx > dy) ? Touch::Sideways : Touch::Scrolling;
             Invalidate();
             if (touch_ == Touch::Sideways) return 1;
-            lastY_ = downY_;
-            [[fallthrough]];
+            [[fallthrough]];  // the drag goes on from where the finger came down
         }
         case Touch::Scrolling: {
-            const int dy = y - lastY_;
-            scroll_.DragBy(dy);
-            const uint64_t dt = now > lastMoveTick_ ? now - lastMoveTick_ : 0;
-            if (dt > 0) velocity_ = 0.7 * (static_cast<double>(dy) / dt) + 0.3 * velocity_;
-            lastMoveTick_ = now;
-            lastY_ = y;
+            scroll_.DragBy(drag_.MoveTo(y, now));
             Invalidate();
             return 1;
         }
@@ -300,8 +292,7 @@ int UiCustomList::OnLButtonUp(UINT, int x, int y) {
     Invalidate();
     if (was == Touch::Scrolling) {
         // A finger that rested before lifting does not fling.
-        if (NowMs() - lastMoveTick_ > 100) velocity_ = 0;
-        scroll_.Fling(velocity_);
+        scroll_.Fling(drag_.ReleaseVelocity(NowMs()));
         if (scroll_.IsCoasting()) StartCoasting();
         return 1;
     }

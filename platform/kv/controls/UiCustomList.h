@@ -24,6 +24,7 @@
 #include "platform/kv/controls/IItemCollection.h"
 #include "platform/kv/controls/KvControlTypes.h"
 #include "platform/kv/controls/KvTimerSink.h"
+#include "platform/kv/controls/model/FingerDrag.h"
 #include "platform/kv/controls/model/ListScrollModel.h"
 
 class UiCustomList : public UiWin {
@@ -104,10 +105,9 @@ private:
     // Touch tracking.
     enum class Touch { None, Pending, Scrolling, ScrollBar, Sideways };
     Touch touch_ = Touch::None;
-    int downX_ = 0, downY_ = 0, lastY_ = 0;
+    int downX_ = 0, downY_ = 0;
     int pressedRow_ = -1;
-    uint64_t lastMoveTick_ = 0;
-    double velocity_ = 0;  // px/ms of the finger, smoothed
+    kvctl::FingerDrag drag_;
     int64_t barGrabOffset_ = 0;
     bool coasting_ = false;
     std::unique_ptr<KvTimerSink> timer_;  // coasting frames

@@ -48,11 +48,10 @@ int UiWheel::OnTimer(UINT id) {
 int UiWheel::OnLButtonDown(UINT, int, int y) {
     if (timer_) ::KillTimer(timer_.get(), kFrameTimer);
     Wheel().BeginDrag();
-    downY_ = lastY_ = y;
+    downY_ = y;
     pending_ = true;
     dragging_ = false;
-    velocity_ = 0;
-    lastTick_ = NowMs();
+    drag_.Start(y, NowMs());
     return 1;
 }
 
@@ -65,13 +64,7 @@ int UiWheel::OnMouseMove(UINT, int, int y) {
         pending_ = false;
         dragging_ = true;
     }
-    const uint64_t now = NowMs();
-    const int dy = y - lastY_;
-    Wheel().DragBy(dy);
-    const uint64_t dt = now > lastTick_ ? now - lastTick_ : 0;
-    if (dt > 0) velocity_ = 0.7 * (static_cast<double>(dy) / dt) + 0.3 * velocity_;
-    lastTick_ = now;
-    lastY_ = y;
+    Wheel().DragBy(drag_.MoveTo(y, NowMs()));
     Invalidate();
     return 1;
 }
@@ -85,8 +78,7 @@ int UiWheel::OnLButtonUp(UINT, int, int y) {
         Wheel().AnimateToIndex(Wheel().Index() + steps);
     } else if (dragging_) {
         dragging_ = false;
-        if (NowMs() - lastTick_ > 100) velocity_ = 0;
-        Wheel().EndDrag(velocity_);
+        Wheel().EndDrag(drag_.ReleaseVelocity(NowMs()));
     } else {
         return 1;
     }

@@ -6,6 +6,7 @@
 
 #include "platform/kv/UiWin.h"
 #include "platform/kv/controls/KvTimerSink.h"
+#include "platform/kv/controls/model/FingerDrag.h"
 #include "platform/kv/controls/model/WheelColumn.h"
 
 class KvSetDaily;
@@ -35,10 +36,9 @@ private:
 
     KvSetDaily* picker_;
     int column_;
-    int downY_ = 0, lastY_ = 0;
+    int downY_ = 0;
     bool dragging_ = false;
     bool pending_ = false;
-    uint64_t lastTick_ = 0;
-    double velocity_ = 0;
+    kvctl::FingerDrag drag_;
     std::unique_ptr<KvTimerSink> timer_;
 };
