@@ -50,42 +50,40 @@ void MakeFestivalStore() {
     EnsureWidgetFestivalStore();
 }
 
-void BM_EngineToLunar(benchmark::State& state) {
+// Converts every day of the range with the engine, then runs `perDay` on it.
+template <typename PerDay>
+void EngineOverRange(benchmark::State& state, PerDay perDay) {
     MakeFestivalStore();
     const auto& days = RangeDays();
     for (auto _ : state) {
         for (const Day& d : days) {
             LunarDate day(d.year, d.month, d.day);
             day.ToLunar();
-            benchmark::DoNotOptimize(day.lunarDay);
+            perDay(day);
         }
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(days.size()));
     if (!WidgetFestivalStore()) state.SetLabel("no festival store: includes a list-file lookup per day");
 }
+
+void BM_EngineToLunar(benchmark::State& state) {
+    EngineOverRange(state, [](LunarDate& day) { benchmark::DoNotOptimize(day.lunarDay); });
+}
 BENCHMARK(BM_EngineToLunar)->Unit(benchmark::kMillisecond);
 
 void BM_EngineDayAllQueries(benchmark::State& state) {
-    MakeFestivalStore();
-    const auto& days = RangeDays();
-    for (auto _ : state) {
-        for (const Day& d : days) {
-            LunarDate day(d.year, d.month, d.day);
-            day.ToLunar();
-            uint8_t a = 0, b = 0, z = 0, s = 0, t = 0;
-            benchmark::DoNotOptimize(day.IsLeapMonth());
-            benchmark::DoNotOptimize(day.MonthName());
-            benchmark::DoNotOptimize(day.DayName());
-            benchmark::DoNotOptimize(day.SolarTerms()->secondDay);
-            benchmark::DoNotOptimize(day.YearGanZhi(&a, &b));
-            benchmark::DoNotOptimize(day.Zodiac(&z));
-            benchmark::DoNotOptimize(day.MonthGanZhi());
-            benchmark::DoNotOptimize(day.DayGanZhi(&s, &t));
-            benchmark::DoNotOptimize(a + b + z + s + t);
-        }
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(days.size()));
-    if (!WidgetFestivalStore()) state.SetLabel("no festival store: includes a list-file lookup per day");
+    EngineOverRange(state, [](LunarDate& day) {
+        uint8_t a = 0, b = 0, z = 0, s = 0, t = 0;
+        benchmark::DoNotOptimize(day.IsLeapMonth());
+        benchmark::DoNotOptimize(day.MonthName());
+        benchmark::DoNotOptimize(day.DayName());
+        benchmark::DoNotOptimize(day.SolarTerms()->secondDay);
+        benchmark::DoNotOptimize(day.YearGanZhi(&a, &b));
+        benchmark::DoNotOptimize(day.Zodiac(&z));
+        benchmark::DoNotOptimize(day.MonthGanZhi());
+        benchmark::DoNotOptimize(day.DayGanZhi(&s, &t));
+        benchmark::DoNotOptimize(a + b + z + s + t);
+    });
 }
 BENCHMARK(BM_EngineDayAllQueries)->Unit(benchmark::kMillisecond);
 
