@@ -50,12 +50,12 @@ protected:
     };
     static SavedRecord SaveAlone(FestivalRecord& r) {
         FestivalStore store;
-        if (!store.AddCopy(&r)) return {"AddCopy"};
-        if (!store.SaveDefault()) return {"SaveDefault"};
+        if (!store.AddCopy(&r)) return {"AddCopy", {}, {}};
+        if (!store.SaveDefault()) return {"SaveDefault", {}, {}};
         FestivalStore reread;
-        if (!reread.LoadDefault()) return {"LoadDefault"};
+        if (!reread.LoadDefault()) return {"LoadDefault", {}, {}};
         reread.ViewKind(r.kind, 0);
-        if (reread.ViewCount() != 1u) return {"read back " + std::to_string(reread.ViewCount()) + " entries"};
+        if (reread.ViewCount() != 1u) return {"read back " + std::to_string(reread.ViewCount()) + " entries", {}, {}};
         return {"", U8(reread.ViewAt(0)->name.Get()), U8(reread.ViewAt(0)->detail.Get())};
     }
     void Done(Ui_FestivalEdit& e) { Command(e, Ui_FestivalEdit::kToolbarId, 2); }
