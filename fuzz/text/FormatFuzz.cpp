@@ -20,8 +20,8 @@
 //     does every other % sequence;
 //   - Format into `capacity` units returns the full length, writes the
 //     result's prefix and always terminates it within the buffer;
-//   - FormatUser equals the reference with only %d (its flags and width
-//     included) and %% converting.
+//   - FormatUser equals the reference with only a bare %d (no flags, no
+//     width) and %% converting; "%5d" and the like stay literal text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -78,6 +78,10 @@ std::u16string Reference(const std::u16string& f, const std::vector<Arg>& args, 
         if (i < f.size() && f[i] == u'%') {
             out += u'%';
             ++i;
+            continue;
+        }
+        if (!strings && (i >= f.size() || f[i] != u'd')) {  // user text: only a bare %d converts
+            out += u'%';
             continue;
         }
         bool zero = false, left = false;

@@ -43,6 +43,7 @@ TEST(KvText, FormatIntoBufferIsBoundedAndTerminated) {
 TEST(KvText, FormatUserAcceptsOnlyIntAndPercent) {
     EXPECT_EQ(kvtext::FormatUser(u"%d岁生日", {30}), u"30岁生日");
     EXPECT_EQ(kvtext::FormatUser(u"%s %n %d %d 50%%", {1}), u"%s %n 1 %d 50%");
+    EXPECT_EQ(kvtext::FormatUser(u"%5d|%05d|%-d|%d", {7}), u"%5d|%05d|%-d|7");
 }
 
 TEST(KvText, ScanIntFollowsSwscanf) {

@@ -88,6 +88,7 @@ void PutInt(Sink& sink, int value, bool zero, bool left, int width) {
     }
 }
 
+// `strings` false is the user-text mode: only a bare %d and %% convert.
 template <typename NextArg>
 size_t FormatInto(Sink& sink, const char16_t* f, bool strings, NextArg next) {
     if (!f) return 0;
@@ -100,6 +101,10 @@ size_t FormatInto(Sink& sink, const char16_t* f, bool strings, NextArg next) {
         if (*f == u'%') {
             sink.Put(u'%');
             ++f;
+            continue;
+        }
+        if (!strings && *f != u'd') {  // flags, widths and other letters stay literal
+            sink.Put(u'%');
             continue;
         }
         bool zero = false, left = false;

@@ -32,8 +32,9 @@ size_t Format(char16_t* out, size_t capacity, const char16_t* format,
 // The same into a string, uncut.
 std::u16string Format(const char16_t* format, std::initializer_list<FormatArg> args);
 
-// A user's text used as a format: only %d and %% are conversions, any other
-// % sequence (including %d past the given arguments) stays literal text.
+// A user's text used as a format: only a bare %d and %% are conversions;
+// any other % sequence ("%s", "%5d", "%05d", and %d past the given
+// arguments) stays literal text.
 std::u16string FormatUser(const char16_t* format, std::initializer_list<int> args);
 
 // swscanf "%d" with an optional maximum field width (0 = none): skips
