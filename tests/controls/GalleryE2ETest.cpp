@@ -112,6 +112,22 @@ TEST(GalleryHeadless, ScriptAndAnswersDriveDialogs) {
     EXPECT_EQ(cairo_surface_status(end), CAIRO_STATUS_SUCCESS);
     cairo_surface_destroy(end);
 
+    // A run that ends while a dialog is still open: the snapshot and the
+    // dump are taken at the deadline, with the box on top of the screen.
+    {
+        std::ofstream script(dir + "/open");
+        script << "500 down 240 100\n520 up 240 100\n";
+    }
+    const pid_t open = Spawn({kGallery, "--headless", "--screen", "2", "--script", dir + "/open", "--run-for", "2",
+                              "--dump"},
+                             {}, dir + "/open.out");
+    ASSERT_GT(open, 0);
+    EXPECT_EQ(WaitExit(open, 20000), 0) << ReadFile(dir + "/open.out.err");
+    const std::string openDump = ReadFile(dir + "/open.out");
+    EXPECT_NE(openDump.find("KvMessageBox"), std::string::npos) << openDump;
+    EXPECT_NE(openDump.find("text=错误: 节日列表文件未找到。"), std::string::npos) << openDump;
+    EXPECT_EQ(openDump.find("提示框返回"), std::string::npos) << openDump;
+
     // Malformed answers: a message and status 2.
     {
         std::ofstream answers(dir + "/bad");

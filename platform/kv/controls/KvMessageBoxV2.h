@@ -30,6 +30,8 @@ public:
     int OnLButtonDown(UINT flags, int x, int y) override { return 1; }
 
     const std::u16string& GetText() const { return text_; }
+    // The tree dump names the box by its message.
+    const char16_t* GetDumpText() const override { return text_.c_str(); }
     int ButtonCount() const { return count_; }
     // Taps the button that gives `result` (through the touch path); a result
     // no button gives ends the box with it directly.

@@ -86,6 +86,11 @@ std::u16string KvSetDaily::HeaderText() const {
     return kvtext::Format(u"%d年%d月%d日 星期%s", {y, m, d, kWeekdayNames[WeekdayIndex(y, m, std::min(d, MaxDaysInMonth(m, y)))]});
 }
 
+const char16_t* KvSetDaily::GetDumpText() const {
+    dump_ = HeaderText();
+    return dump_.c_str();
+}
+
 void KvSetDaily::ColumnSettled(int column) {
     const int before = model_.Column(2).Count();
     model_.OnColumnSettled(column);

@@ -63,6 +63,8 @@ public:
 
     // The header text for the current choice.
     std::u16string HeaderText() const;
+    // The tree dump shows the current choice (the header).
+    const char16_t* GetDumpText() const override;
     const kvctl::DailyPickerModel& Model() const { return model_; }
 
 private:
@@ -76,4 +78,5 @@ private:
     UiButton confirm_;
     std::unique_ptr<UiWheel> wheels_[3];
     bool downOutside_ = false;
+    mutable std::u16string dump_;
 };

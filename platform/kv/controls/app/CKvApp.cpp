@@ -207,10 +207,9 @@ int WinMain(int argc, char** argv) {
                 return 2;
             }
         }
-        if (o.runForMs >= 0) {
-            headless->SetCloseWhenIdle(false);
-            headless->SetEndAt(static_cast<uint64_t>(o.runForMs));
-        }
+        // The run's end is the timer below, so it comes inside whatever
+        // loop runs then; without one the run ends when nothing is left.
+        if (o.runForMs >= 0) headless->SetCloseWhenIdle(false);
     }
     if (!o.answers.empty()) {
         std::string text;
@@ -227,19 +226,36 @@ int WinMain(int argc, char** argv) {
     KvSetCloseRequested(false);
     KvRegisterControlResources();
     KvMessageLoop loop(std::make_unique<CloseWatch>(std::move(backend)), o.backend.width, o.backend.height);
-    // In a real window --run-for closes the program after that much real time.
-    KvTimerSink endRun([](UINT) {
+    bool outputsWritten = false;
+    auto writeOutputs = [&] {
+        if (outputsWritten) return;
+        outputsWritten = true;
+        loop.PaintNow();
+        if (!o.snapshot.empty() && !loop.SaveSnapshot(o.snapshot))
+            std::fprintf(stderr, "cannot write snapshot %s\n", o.snapshot.c_str());
+        if (o.dump) {
+            std::fputs(loop.DumpTree().c_str(), stdout);
+            std::fflush(stdout);
+        }
+    };
+    // --run-for closes the program after that much time (virtual when
+    // headless). The snapshot and the dump are taken at that moment, inside
+    // whatever loop is running, so a dialog still open is in them.
+    KvTimerSink endRun([&](UINT) {
+        ::KillTimer(&endRun, 1);
+        writeOutputs();
         KvSetCloseRequested(true);
         PostQuitMessage(0);
     });
-    if (!headless && o.runForMs >= 0) ::SetTimer(&endRun, 1, static_cast<UINT>(std::max(10L, o.runForMs)), nullptr);
+    if (o.runForMs >= 0)
+        ::SetTimer(&endRun, 1, static_cast<UINT>(headless ? std::max(1L, o.runForMs) : std::max(10L, o.runForMs)),
+                   nullptr);
     if (app->Init()) {
         app->Run();
     } else {
         app->exitCode_ = loop.QuitRequested() ? loop.ExitCode() : 1;
     }
-    if (!o.snapshot.empty() && !loop.SaveSnapshot(o.snapshot))
-        std::fprintf(stderr, "cannot write snapshot %s\n", o.snapshot.c_str());
-    if (o.dump) std::fputs(loop.DumpTree().c_str(), stdout);
+    // A run that ended otherwise (the program quit, the window was closed).
+    writeOutputs();
     return app->Done();
 }

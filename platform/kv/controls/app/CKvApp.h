@@ -20,6 +20,8 @@
 //                          headless, real in a window)
 //   --snapshot FILE.png    the screen when the run ends
 //   --dump                 the window tree when the run ends, on stdout
+//                          (at the --run-for deadline both are taken inside
+//                          the running loop, so an open dialog is in them)
 #pragma once
 #include "platform/kv/controls/KvControlTypes.h"
 
