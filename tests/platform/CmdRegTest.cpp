@@ -78,11 +78,33 @@ TEST_F(CmdRegTest, SetQueryDelete) {
 TEST_F(CmdRegTest, MalformedArgumentsExitTwo) {
     for (const char* args : {"", "query", "fetch X", "set X Y dword", "set X Y qword 1", "set X Y dword -1",
                              "set X Y dword 4294967296", "set X Y dword 12abc", "query '\\\\'", "query HKLM",
-                             "query X Y Z"}) {
+                             "query X Y Z", "set X Y dword ' 5'", "set X Y dword 0x", "query 'HKEY_CURRENT_USER\\X'",
+                             "query 'HKCU\\Software'", "set 'hkey_classes_root\\X' Y dword 1", "delete HKU",
+                             "query '\\HKCU\\X'"}) {
         SCOPED_TRACE(args);
         std::string err;
         EXPECT_EQ(Reg(args, nullptr, &err), 2);
         EXPECT_NE(err.find("usage: moonleaf reg"), std::string::npos) << err;
+    }
+}
+
+TEST_F(CmdRegTest, DwordDataIsDecimalOrHex) {
+    const struct {
+        const char* data;
+        const char* shown;
+    } kCases[] = {
+        {"0", "0x00000000 (0)"},
+        {"010", "0x0000000a (10)"},  // decimal, not octal
+        {"0x1F", "0x0000001f (31)"},
+        {"0X4d4c5246", "0x4d4c5246 (1296847430)"},
+        {"4294967295", "0xffffffff (4294967295)"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.data);
+        std::string out, err;
+        ASSERT_EQ(Reg(std::string("set ") + kKey + " V dword " + c.data, nullptr, &err), 0) << err;
+        ASSERT_EQ(Reg(std::string("query ") + kKey + " V", &out), 0);
+        EXPECT_EQ(out, std::string(kFull) + "\tV\tREG_DWORD\t" + c.shown + "\n");
     }
 }
 

@@ -15,6 +15,7 @@
 // (the default value's name prints as "(default)"). A key, or value, that
 // does not exist exits 1 with a message on stderr; so does a store that
 // cannot be read. Malformed arguments exit 2.
+#include <cctype>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -104,11 +105,14 @@ int Set(const std::string& key, const char* value, const std::string& type, cons
     std::vector<BYTE> bytes;
     DWORD regType;
     if (type == "dword") {
+        // Decimal, or hexadecimal after "0x"; a leading 0 is not octal.
+        const bool hex = data[0] == '0' && (data[1] == 'x' || data[1] == 'X');
+        const char* digits = hex ? data + 2 : data;
         errno = 0;
         char* end = nullptr;
-        if (!*data || *data == '-' || *data == '+') return UsageError("dword DATA must be 0..4294967295 or 0x0..0xffffffff");
-        unsigned long long v = std::strtoull(data, &end, 0);
-        if (errno || *end || v > 0xffffffffull) return UsageError("dword DATA must be 0..4294967295 or 0x0..0xffffffff");
+        unsigned long long v = std::strtoull(digits, &end, hex ? 16 : 10);
+        if (!std::isxdigit(static_cast<unsigned char>(*digits)) || errno || *end || v > 0xffffffffull)
+            return UsageError("dword DATA must be 0..4294967295 or 0x0..0xffffffff");
         for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<BYTE>(v >> (8 * i)));
         regType = REG_DWORD;
     } else if (type == "sz") {
@@ -145,11 +149,21 @@ int Delete(const std::string& key, const char* value) {
     return r == ERROR_SUCCESS ? 0 : Fail(r, key + "\\" + value);
 }
 
+// "HKEY_CURRENT_USER\..." and the other hives' names, long or short: the
+// store holds HKEY_LOCAL_MACHINE only.
+bool NamesOtherHive(const char* key) {
+    key += std::strspn(key, "\\/");
+    std::string first(key, std::strcspn(key, "\\/"));
+    for (char& c : first) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (first == "HKLM" || first == "HKEY_LOCAL_MACHINE") return false;
+    return first.rfind("HKEY_", 0) == 0 || first == "HKCU" || first == "HKCR" || first == "HKU" || first == "HKCC";
+}
+
 int Run(int argc, char** argv) {
     if (argc < 3) return UsageError("missing arguments");
     std::string verb = argv[1];
     std::string key = os::NormalizeKeyPath(argv[2]);
-    if (key.empty() || key == "HKEY_LOCAL_MACHINE") return UsageError("KEY must name a key below HKEY_LOCAL_MACHINE");
+    if (key.empty() || key == "HKEY_LOCAL_MACHINE" || NamesOtherHive(argv[2])) return UsageError("KEY must name a key below HKEY_LOCAL_MACHINE");
     if (verb == "query" && argc <= 4) return Query(key, argc == 4 ? argv[3] : nullptr);
     if (verb == "set" && argc == 6) return Set(key, argv[3], argv[4], argv[5]);
     if (verb == "delete" && argc <= 4) return Delete(key, argc == 4 ? argv[3] : nullptr);
