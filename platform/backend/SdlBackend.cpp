@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 SdlBackend::SdlBackend(std::unique_ptr<os::Clock> clock) : clock_(std::move(clock)) {}
@@ -28,6 +29,20 @@ bool SdlBackend::Open(int width, int height, const char* title, std::string* err
         return false;
     }
     initialized_ = true;
+    // With DISPLAY or WAYLAND_DISPLAY naming no reachable server, SDL falls
+    // back to its offscreen driver and would run an invisible window. Only
+    // when asked for through SDL_VIDEODRIVER is a window without a screen
+    // what the user wants.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (!std::strcmp(driver, "dummy") || !std::strcmp(driver, "offscreen")) && !(asked && *asked)) {
+        if (error) {
+            const char* display = std::getenv("DISPLAY");
+            *error = std::string("no display server answered") + (display && *display ? " at DISPLAY=" : "") +
+                     (display && *display ? display : "");
+        }
+        return false;
+    }
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, SDL_WINDOW_SHOWN);
     if (!window_) {
         if (error) *error = SDL_GetError();
@@ -36,7 +51,6 @@ bool SdlBackend::Open(int width, int height, const char* title, std::string* err
     SDL_StopTextInput();
     // The dummy and offscreen drivers have no event source to wait on: SDL
     // would poll every millisecond. Those sleep here instead.
-    const char* driver = SDL_GetCurrentVideoDriver();
     noEventSource_ = driver && (!std::strcmp(driver, "dummy") || !std::strcmp(driver, "offscreen"));
     return true;
 }

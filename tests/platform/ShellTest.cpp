@@ -266,18 +266,58 @@ TEST_F(HomedeckTest, BrokenOrMissingPluginsGiveAMessageAndNonZeroExit) {
     for (const std::string& l : log) EXPECT_EQ(l.find("timer"), std::string::npos);
 }
 
+TEST_F(HomedeckTest, RunForEndsAtItsDeadlineInVirtualTime) {
+    const struct {
+        const char* runFor;
+        const char* end;
+    } kCases[] = {
+        {"0", "end 2010-02-14 00:00:00"},
+        {"61.5", "end 2010-02-14 00:01:01"},
+        // Longer than a timer's 32-bit period of milliseconds (49.7 days).
+        {"4294968", "end 2010-04-04 17:02:48"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.runFor);
+        std::remove(log_.c_str());
+        RunResult r = Homedeck(std::string("--headless --at \"2010-02-14 00:00:00\" --run-for ") + c.runFor +
+                                   " --plugin '" + kProbe + "'",
+                               "PROBE_MODE=quiet");
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> log = ProbeLog();
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_EQ(log[log.size() - 2], c.end);
+    }
+}
+
 TEST_F(HomedeckTest, BadScriptIsRefusedWithItsLine) {
     WriteFile("script", "100 down 1 2\n200 wiggle 3 4\n");
     RunResult r = Homedeck("--headless --plugin '" + kProbe + "' --script '" + dir_ + "/script'");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("line 2: unknown action \"wiggle\""), std::string::npos) << r.err;
+    // A folder named as the script is not an empty script.
+    r = Homedeck("--headless --run-for 1 --plugin '" + kProbe + "' --script '" + dir_ + "'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("cannot read the script"), std::string::npos) << r.err;
 }
 
 TEST_F(HomedeckTest, NoDisplayFallsBackToHeadless) {
-    RunResult r = Homedeck("--run-for 1 --plugin '" + kProbe + "'");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("running headless"), std::string::npos) << r.err;
+    const struct {
+        const char* env;
+        const char* message;
+    } kCases[] = {
+        {"", "no display (DISPLAY is not set)"},
+        // A display no server answers at: SDL would otherwise run an
+        // invisible offscreen window without a word.
+        {"DISPLAY=:987 XDG_RUNTIME_DIR=/nonexistent", "no display server answered at DISPLAY=:987"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.env);
+        RunResult r = Homedeck("--run-for 1 --dump --plugin '" + kProbe + "'", c.env);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("running headless"), std::string::npos) << r.err;
+        EXPECT_NE(r.out.find("ProbeWidget"), std::string::npos) << r.out;
+    }
 }
 
 // The demo through homedeck: its menu answered by a script, the tree dump,

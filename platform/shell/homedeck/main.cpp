@@ -1,6 +1,8 @@
 // homedeck: the home shell host. Sets up the device on first run, loads the
 // widget plug-in, places it on the home screen and runs it in an SDL2 window
 // or headless.
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <signal.h>
 #include <sys/stat.h>
@@ -48,14 +50,24 @@ int Usage(const std::string& message) {
     return kExitUsage;
 }
 
-// Ends the run when its timer fires (--run-for).
 // Ends a --run-for run. The snapshot and the dump are taken here, at the
 // deadline, inside whatever loop is running then, so an open day menu or
 // notice is still on screen and in the tree.
 class RunLimit : public KvWindow {
 public:
     std::function<void()> atEnd;
-    int OnTimer(UINT id) override {
+    // Ends the run `ms` milliseconds from now. A run longer than a timer's
+    // 32-bit period is waited for in steps.
+    void Start(uint64_t ms) {
+        deadline_ = KvMessageLoop::Current()->Now() + ms;
+        Arm();
+    }
+    int OnTimer(UINT) override {
+        if (KvMessageLoop::Current()->Now() < deadline_) {
+            Arm();
+            return 0;
+        }
+        KillTimer(this, 1);
         if (atEnd) {
             auto f = std::move(atEnd);
             atEnd = nullptr;
@@ -64,6 +76,14 @@ public:
         PostQuitMessage(0);
         return 0;
     }
+
+private:
+    void Arm() {
+        const uint64_t now = KvMessageLoop::Current()->Now();
+        SetTimer(this, 1, static_cast<UINT>(std::min<uint64_t>(deadline_ > now ? deadline_ - now : 0, UINT32_MAX)),
+                 nullptr);
+    }
+    uint64_t deadline_ = 0;
 };
 
 void OnSignal(int) {}  // interrupts the headless sleep, which then ends the run
@@ -116,8 +136,10 @@ int main(int argc, char** argv) {
 
     std::vector<KvScriptEvent> script;
     if (!scriptPath.empty()) {
+        struct stat st;
         std::ifstream in(scriptPath);
-        if (!in) return Usage("cannot read the script " + scriptPath);
+        if (!in || stat(scriptPath.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+            return Usage("cannot read the script " + scriptPath);
         std::stringstream text;
         text << in.rdbuf();
         std::string error;
@@ -181,7 +203,7 @@ int main(int argc, char** argv) {
         };
         RunLimit limit;
         limit.atEnd = writeOutputs;
-        if (runFor >= 0) SetTimer(&limit, 1, static_cast<UINT>(runFor * 1000 + 0.5), nullptr);
+        if (runFor >= 0) limit.Start(static_cast<uint64_t>(runFor * 1000 + 0.5));
         KvScriptPlayer player;
         player.Play(script);
 

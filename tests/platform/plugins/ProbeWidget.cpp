@@ -1,7 +1,8 @@
 // A widget plug-in for the shell tests: it appends one line per call the
 // shell makes to the file named by PROBE_LOG. PROBE_MODE changes it:
 // "null" (CreateWidgetInstance returns null), "nostart" (StartWidget fails),
-// "grid=WxH" (GetGridSize answer).
+// "grid=WxH" (GetGridSize answer), "quiet" (no timer; EndWidget logs the
+// local date and time).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,11 +51,20 @@ public:
         SetID(SW_GetFreeID());
         EnableGrabMouseEventOfChildren(true);
         EnablePressedHoldSupport(true);
-        SetTimer(GetParentWnd(), GetID(), 1000, nullptr);
+        if (Mode() != "quiet") SetTimer(GetParentWnd(), GetID(), 1000, nullptr);
         return 1;
     }
     void EndWidget() override {
         KillTimer(GetParentWnd(), GetID());
+        if (Mode() == "quiet") {
+            SYSTEMTIME st;
+            GetLocalTime(&st);
+            char line[80];
+            std::snprintf(line, sizeof line, "end %04d-%02d-%02d %02d:%02d:%02d", st.wYear, st.wMonth, st.wDay,
+                          st.wHour, st.wMinute, st.wSecond);
+            Log(line);
+            return;
+        }
         Log("end");
     }
     int OnTimer(UINT id) override {
