@@ -400,13 +400,18 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
     if (!data && cbData) return ERROR_INVALID_PARAMETER;
     if (type == REG_DWORD && cbData != 4) return ERROR_INVALID_PARAMETER;
     if (os::Fault("set")) return ERROR_CANTWRITE;
-    os::ValueStmt s(key, name, "INSERT OR REPLACE INTO vals(key, name, type, data) VALUES(?1, ?2, ?3, ?4)");
+    // Written only while the key exists: a handle whose key another process
+    // deleted must not leave a value behind for a later key of that name.
+    os::ValueStmt s(key, name,
+                    "INSERT OR REPLACE INTO vals(key, name, type, data) SELECT ?1, ?2, ?3, ?4"
+                    " WHERE EXISTS (SELECT 1 FROM keys WHERE path = ?1)");
     if (s.Result() != ERROR_SUCCESS) return s.Result();
     sqlite3_bind_int64(s->get(), 3, type);
     static const BYTE kEmpty = 0;
     sqlite3_bind_blob(s->get(), 4, cbData ? data : &kEmpty, static_cast<int>(cbData), SQLITE_TRANSIENT);
     int rc = s->Step();
-    return rc == SQLITE_DONE ? ERROR_SUCCESS : os::FromSqlite(rc);
+    if (rc != SQLITE_DONE) return os::FromSqlite(rc);
+    return sqlite3_changes(s.Db()) ? ERROR_SUCCESS : ERROR_KEY_DELETED;
 }
 
 LONG RegDeleteValueW(HKEY key, LPCWSTR name) {

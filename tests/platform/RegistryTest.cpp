@@ -122,6 +122,21 @@ TEST_F(RegistryTest, MissingStoreAndKeysFailWithoutCreatingAnything) {
     RegCloseKey(k);
 }
 
+TEST_F(RegistryTest, WriteThroughAHandleWhoseKeyWasDeletedLeavesNothingBehind) {
+    // The widget's clear (open, then write) racing an uninstall of its key.
+    HKEY stale = Create();
+    EXPECT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, kKey), ERROR_SUCCESS);
+    EXPECT_EQ(SetDword(stale, u"FestRefreshReq", 0), ERROR_KEY_DELETED);
+    RegCloseKey(stale);
+    // A fresh install of the key starts empty: no value from the stale write.
+    HKEY k = Create();
+    std::vector<os::RegValueEntry> values;
+    EXPECT_EQ(os::RegListValues("SOFTWARE\\Corvane\\Homedeck\\Main\\WidgetMoonleaf", &values), ERROR_SUCCESS);
+    EXPECT_TRUE(values.empty());
+    EXPECT_EQ(SetDword(k, u"FestRefreshReq", 0), ERROR_SUCCESS);
+    RegCloseKey(k);
+}
+
 TEST_F(RegistryTest, DamagedStoreFailsEveryCallCleanly) {
     const struct {
         const char* name;

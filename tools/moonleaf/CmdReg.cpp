@@ -46,6 +46,7 @@ std::string ErrorText(LONG r) {
         case ERROR_BADDB: return "the registry store is damaged or unreadable";
         case ERROR_CANTOPEN: return "the registry store cannot be opened";
         case ERROR_BUSY: return "the registry store stayed busy";
+        case ERROR_KEY_DELETED: return "the key was deleted meanwhile";
         case ERROR_ACCESS_DENIED: return "access denied";
         default: return "error " + std::to_string(r);
     }
