@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "platform/kv/controls/model/DailyPickerModel.h"
@@ -155,6 +156,31 @@ TEST(DailyPickerModel, AbsurdColumnsStayWithinRange) {
     EXPECT_EQ(m.Month(), -5);
     EXPECT_EQ(m.Column(2).Count(), 31);  // MaxDaysInMonth clamps the month
     EXPECT_EQ(m.EntryText(0, m.Column(0).Index()), u"2147483647年");
+
+    // A valid start day with a year outside its column walks the years near
+    // the int range, and a start index near INT_MAX names no day.
+    const struct {
+        const char* name;
+        int firstYear, yearIndex, month, dayIndex;
+        int expectDay;
+    } kEdges[] = {
+        {"years near INT_MAX", INT_MAX - 2, INT_MAX, 2, 28, 29},
+        {"years near INT_MIN", INT_MIN, -5, 2, 28, 29},
+        {"day index INT_MAX", 1923, 100, 3, INT_MAX, 31},
+        {"day index INT_MIN", 1923, -1923, 3, INT_MIN, 1},
+    };
+    for (const auto& c : kEdges) {
+        SCOPED_TRACE(c.name);
+        DailyPickerModel e;
+        e.SetColumn(0, c.firstYear, 177, c.yearIndex, 140, u"年");
+        e.SetColumn(1, 1, 12, c.month - 1, 140, u"月");
+        e.SetColumn(2, 1, 31, c.dayIndex, 140, u"日");
+        e.SetFollowMonth(true);
+        e.Prepare();
+        EXPECT_EQ(e.Month(), c.month);
+        EXPECT_LE(e.Day(), MaxDaysInMonth(e.Month(), e.Year()));
+        EXPECT_EQ(e.Day(), std::min(c.expectDay, MaxDaysInMonth(e.Month(), e.Year())));
+    }
 }
 
 TEST(DailyPickerModel, SingleColumnModes) {

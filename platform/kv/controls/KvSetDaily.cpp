@@ -20,8 +20,7 @@ int WeekdayIndex(int y, int m, int d) {
     // Sakamoto's method, 0 = Sunday.
     static const int t[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
     m = std::clamp(m, 1, 12);
-    if (m < 3) y -= 1;
-    const long long yy = y;
+    const long long yy = static_cast<long long>(y) - (m < 3 ? 1 : 0);  // any int year
     long long s = (yy + yy / 4 - yy / 100 + yy / 400 + t[(m - 1) % 12] + d) % 7;
     if (s < 0) s += 7;
     return static_cast<int>((s + 6) % 7);

@@ -58,7 +58,8 @@ void DailyPickerModel::FitDayColumn() {
 void DailyPickerModel::Prepare() {
     if (mode_ != Mode::kThreeColumns || !follow_) return;
     Column_& year = columns_[0];
-    const int wantDay = columns_[2].first + columns_[2].requested;
+    // 64-bit: a first value and a start index may each be near the int range.
+    const long long wantDay = static_cast<long long>(columns_[2].first) + columns_[2].requested;
     const bool yearOutside = year.requested < 0 || year.requested >= year.wheel.Count();
     if (yearOutside && wantDay >= 1 && wantDay <= 31) {
         // Walk inwards from the clamped end until the start day exists in
@@ -66,7 +67,8 @@ void DailyPickerModel::Prepare() {
         const int step = year.requested < 0 ? 1 : -1;
         int i = year.wheel.Index();
         for (int tries = 0; tries < 8; ++tries) {
-            if (MaxDaysInMonth(Month(), year.first + i) >= wantDay) break;
+            year.wheel.SetIndex(i);
+            if (MaxDaysInMonth(Month(), Year()) >= wantDay) break;
             const int next = i + step;
             if (next < 0 || next >= year.wheel.Count()) break;
             i = next;
