@@ -124,6 +124,10 @@ TEST(KvSetDailyTest, ResultsInEachModeThroughScriptedAnswers) {
         {"month and day keeps the hidden year", {1, 2026, 8, 15, 0}, 1, 2026, 9, 9, -1, 1, 2026, 9, 9, 0},
         // A stored year 0: year index -1923; month and day start as stored.
         {"year 0 start", {1, 0, 2, 29, 0}, 1, 1924, 2, 29, -1, 1, 1924, 2, 29, 0},
+        // An answer outside the year column turns as the start values do: to
+        // the nearest year in which the day exists.
+        {"answer year 0, 29 Feb", {1, 2026, 8, 15, 0}, 1, 0, 2, 29, -1, 1, 1924, 2, 29, 0},
+        {"answer year 3000, 29 Feb", {0, 2026, 8, 15, 0}, 1, 3000, 2, 29, -1, 1, 2096, 2, 29, 0},
         {"weekday sunday", {2, 0, 0, 0, -1}, 1, 0, 0, 0, 6, 1, 0, 0, 0, 6},
         {"day of month 31", {3, 0, 0, 0, 14}, 1, 0, 0, 0, 30, 1, 0, 0, 0, 30},
         {"index past the end clamps", {3, 0, 0, 0, 0}, 1, 0, 0, 0, 99, 1, 0, 0, 0, 30},

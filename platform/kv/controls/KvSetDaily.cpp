@@ -1,6 +1,7 @@
 #include "platform/kv/controls/KvSetDaily.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/kv/KvTheme.h"
 #include "platform/kv/base/KvText.h"
@@ -99,10 +100,10 @@ void KvSetDaily::ColumnSettled(int column) {
 
 void KvSetDaily::TurnTo(int year, int month, int day) {
     if (model_.GetMode() != kvctl::DailyPickerModel::Mode::kThreeColumns) return;
-    model_.Column(0).SetIndex(year - (model_.Year() - model_.Column(0).Index()));
-    model_.Column(1).SetIndex(month - 1);
-    model_.OnColumnSettled(1);
-    model_.Column(2).SetIndex(day - 1);
+    const long long firstYear = static_cast<long long>(model_.Year()) - model_.Column(0).Index();
+    const long long yearIndex = std::clamp<long long>(year - firstYear, INT_MIN, INT_MAX);
+    const auto index = [](int value) { return static_cast<int>(std::max<long long>(INT_MIN, value - 1LL)); };
+    model_.TurnTo(static_cast<int>(yearIndex), index(month), index(day));
     Invalidate();
 }
 

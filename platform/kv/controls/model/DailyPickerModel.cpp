@@ -79,6 +79,16 @@ void DailyPickerModel::Prepare() {
     columns_[2].wheel.Configure(MaxDaysInMonth(Month(), Year()), columns_[2].requested);
 }
 
+void DailyPickerModel::TurnTo(int yearIndex, int monthIndex, int dayIndex) {
+    if (mode_ != Mode::kThreeColumns) return;
+    const int indexes[3] = {yearIndex, monthIndex, dayIndex};
+    for (int c = 0; c < 3; ++c) {
+        columns_[c].requested = indexes[c];
+        columns_[c].wheel.SetIndex(indexes[c]);
+    }
+    Prepare();
+}
+
 void DailyPickerModel::OnColumnSettled(int column) {
     if (mode_ == Mode::kThreeColumns && follow_ && (column == 0 || column == 1)) FitDayColumn();
 }

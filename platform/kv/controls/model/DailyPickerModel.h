@@ -45,6 +45,10 @@ public:
     // start month and day are kept (a stored 29 February stays 29 February).
     void Prepare();
 
+    // Turns the three wheels to these indexes at once, settled as Prepare
+    // settles the start indexes (for scripted answers).
+    void TurnTo(int yearIndex, int monthIndex, int dayIndex);
+
     // A column's wheel came to rest on a new index: the day column follows.
     void OnColumnSettled(int column);
 
