@@ -318,7 +318,9 @@ TEST_F(EditWindowTest, PickerModesAndStartValues) {
         EXPECT_EQ(seen.year, c.want.year);
         EXPECT_EQ(seen.month, c.want.month);
         EXPECT_EQ(seen.day, c.want.day);
-        if (c.want.columns == 1) EXPECT_EQ(seen.index, c.want.index);
+        if (c.want.columns == 1) {
+            EXPECT_EQ(seen.index, c.want.index);
+        }
     }
 }
 

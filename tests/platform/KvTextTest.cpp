@@ -72,7 +72,9 @@ TEST(KvText, ScanIntFollowsSwscanf) {
         const char16_t* next = nullptr;
         EXPECT_EQ(kvtext::ScanInt(c.text, c.width, &value, &next), c.read);
         EXPECT_EQ(value, c.value);
-        if (c.read) EXPECT_EQ(static_cast<size_t>(next - c.text), c.used);
+        if (c.read) {
+            EXPECT_EQ(static_cast<size_t>(next - c.text), c.used);
+        }
     }
 }
 
