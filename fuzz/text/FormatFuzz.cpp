@@ -52,14 +52,14 @@ std::u16string FromWide(const wchar_t* w, int n) {
     return s;
 }
 
-std::u16string Swprintf(const std::wstring& spec, int width, const Arg& a) {
+std::u16string Swprintf(const std::wstring& pattern, int width, const Arg& a) {
     static wchar_t buf[4096];
     int n;
     if (a.isText) {
         std::wstring w(a.text.begin(), a.text.end());
-        n = std::swprintf(buf, 4096, spec.c_str(), width, w.c_str());
+        n = std::swprintf(buf, 4096, pattern.c_str(), width, w.c_str());
     } else {
-        n = std::swprintf(buf, 4096, spec.c_str(), width, a.number);
+        n = std::swprintf(buf, 4096, pattern.c_str(), width, a.number);
     }
     if (n < 0) std::abort();
     return FromWide(buf, n);

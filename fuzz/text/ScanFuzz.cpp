@@ -47,9 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // ScanInt
     {
-        const std::wstring spec = L"%" + (width ? std::to_wstring(width) : std::wstring()) + L"d%n";
+        const std::wstring pattern = L"%" + (width ? std::to_wstring(width) : std::wstring()) + L"d%n";
         int want = -7, used = -1;
-        const bool read = std::swscanf(wide.c_str(), spec.c_str(), &want, &used) == 1;
+        const bool read = std::swscanf(wide.c_str(), pattern.c_str(), &want, &used) == 1;
         int got = -7;
         const char16_t* next = nullptr;
         if (kvtext::ScanInt(t, width, &got, &next) != read) std::abort();

@@ -93,13 +93,13 @@ TEST(KvMessageBoxV2Test, ClosingTheProgramDuringTheBoxEndsIt) {
 
 // ---- The wheel picker ----
 
-struct PickerSpec {
+struct PickerSetup {
     int mode;  // 0 dated, 1 month and day, 2 weekday, 3 day of month
     int year, month, day, index;
 };
 
 // Sets a picker up exactly as the edit window does.
-void SetUpPicker(KvSetDaily& p, const PickerSpec& s) {
+void SetUpPicker(KvSetDaily& p, const PickerSetup& s) {
     if (s.mode <= 1) {
         p.SetColumn(0, 1923, 177, s.year - 1923, s.mode == 0 ? 140 : 0, u"年");
         p.SetColumn(1, 1, 12, s.month - 1, s.mode == 0 ? 140 : 210, u"月");
@@ -115,7 +115,7 @@ void SetUpPicker(KvSetDaily& p, const PickerSpec& s) {
 TEST(KvSetDailyTest, ResultsInEachModeThroughScriptedAnswers) {
     const struct {
         const char* name;
-        PickerSpec spec;
+        PickerSetup setup;
         int answerResult, y, m, d, index;  // index < 0: a date answer
         int expectResult, expectY, expectM, expectD, expectIndex;
     } kCases[] = {
@@ -139,14 +139,14 @@ TEST(KvSetDailyTest, ResultsInEachModeThroughScriptedAnswers) {
         if (c.index < 0) KvDialogScript::AnswerPicker(c.answerResult, c.y, c.m, c.d);
         else KvDialogScript::AnswerPickerIndex(c.answerResult, c.index);
         KvSetDaily p;
-        SetUpPicker(p, c.spec);
+        SetUpPicker(p, c.setup);
         ASSERT_TRUE(p.Create(KvGetWorkArea(), &f.wnd, 0, WS_POPUP, 0));
         p.SetAnimateType_Show(15);
         p.SetAnimateType_Hide(15);
         const int r = p.DoModal(1);
         EXPECT_EQ(r, c.expectResult);
         if (r != 1) continue;
-        if (c.spec.mode <= 1) {
+        if (c.setup.mode <= 1) {
             EXPECT_EQ(p.GetYear(), c.expectY);
             EXPECT_EQ(p.GetMonth(), c.expectM);
             EXPECT_EQ(p.GetDay(), c.expectD);
