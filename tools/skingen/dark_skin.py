@@ -58,15 +58,12 @@ def background(w=480, h=240):
     s, c = P.surface(w, h)
     inset, radius = 2, 16
 
-    def card(cc):
-        P.rounded_rect(cc, inset, inset, w - 2 * inset, h - 2 * inset, radius)
-
-    card(c)
+    P.card_path(c, w, h, inset, radius)
     c.set_source(P.linear(0, 0, 0, h, [(0, P.rgb("#23262e", 0.95)), (1, P.rgb("#121419", 0.95))]))
     c.fill()
 
     c.save()
-    card(c)
+    P.card_path(c, w, h, inset, radius)
     c.clip()
     # Warm glow behind the zodiac ring (258,12 78x78).
     c.set_source(P.radial(297, 51, 0, 90, [(0, P.rgb("#ffb84d", 0.16)), (1, P.rgb("#ffb84d", 0.0))]))

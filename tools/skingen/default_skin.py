@@ -16,11 +16,8 @@ def background(w=480, h=240):
     s, c = P.surface(w, h)
     inset, radius = 2, 20
 
-    def card(cc):
-        P.rounded_rect(cc, inset, inset, w - 2 * inset, h - 2 * inset, radius)
-
     # Card body: deep night blue, a little lighter at the top left.
-    card(c)
+    P.card_path(c, w, h, inset, radius)
     c.set_source(P.linear(0, 0, w * 0.6, h * 1.2, [
         (0.0, P.rgb("#2b3f73", 0.90)),
         (0.55, P.rgb("#1a2850", 0.90)),
@@ -29,7 +26,7 @@ def background(w=480, h=240):
     c.fill()
 
     c.save()
-    card(c)
+    P.card_path(c, w, h, inset, radius)
     c.clip()
 
     # Moon halo behind the zodiac medallion (315,10 90x90).

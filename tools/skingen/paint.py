@@ -50,14 +50,19 @@ def rounded_rect(c, x, y, w, h, r):
     c.close_path()
 
 
+def card_path(c, w, h, inset, radius):
+    """Adds the outline of a w x h card inset by `inset` on every side."""
+    rounded_rect(c, inset, inset, w - 2 * inset, h - 2 * inset, radius)
+
+
 def card_edge(c, w, h, inset, radius, outer, inner_alpha):
     """Two hairlines round a w x h card inset by `inset`: `outer` (a cairo
     source) just outside, black at `inner_alpha` just inside."""
-    rounded_rect(c, inset + 0.5, inset + 0.5, w - 2 * inset - 1, h - 2 * inset - 1, radius)
+    card_path(c, w, h, inset + 0.5, radius)
     c.set_line_width(1)
     c.set_source(outer)
     c.stroke()
-    rounded_rect(c, inset + 1.5, inset + 1.5, w - 2 * inset - 3, h - 2 * inset - 3, radius - 1)
+    card_path(c, w, h, inset + 1.5, radius - 1)
     c.set_source_rgba(0, 0, 0, inner_alpha)
     c.stroke()
 
