@@ -2,13 +2,9 @@
 
 #include <cstring>
 
-size_t WideText::Length() const {
-    const char16_t* p = Get();
-    if (!p) return 0;
-    size_t n = 0;
-    while (p[n]) ++n;
-    return n;
-}
+#include "platform/kv/base/KvText.h"
+
+size_t WideText::Length() const { return kvtext::Length(Get()); }
 
 void WideText::Assign(const char16_t* source, size_t limit) {
     size_t n = 0;
