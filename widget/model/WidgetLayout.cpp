@@ -31,7 +31,6 @@ const char16_t* const kClockSections[WidgetLayout::kClockParts] = {
 WidgetLayout::WidgetLayout() : WidgetLayout(kFileName) {}
 
 WidgetLayout::WidgetLayout(const char16_t* fileName) : SettingsProfile(fileName) {
-    ClearOwn();
     // The bindings of a first start write well over a hundred defaults; they
     // are collected in memory and the file is replaced once, with the same
     // final content as one safe rewrite per key.
