@@ -32,7 +32,8 @@
 
 namespace {
 
-constexpr const char16_t* kWidgetFolder = u"\\Widgets\\Moonleaf\\";
+// The widget folder on the device, where the list and the layout live.
+std::u16string WidgetFolder() { return os::FolderOf(FestivalStore::kDefaultListPath); }
 
 std::string U8(const std::u16string& text) { return kvtext::ToUtf8(text); }
 
@@ -54,7 +55,7 @@ public:
         std::string tmpl = (std::filesystem::temp_directory_path(ec) / "moonleaf-day.XXXXXX").string();
         if (ec || !mkdtemp(tmpl.data())) return false;
         folder_ = tmpl;
-        std::filesystem::create_symlink(target, folder_ + "/sys_festivals.txt", ec);
+        std::filesystem::create_symlink(target, folder_ + "/" + U8(FestivalStore::kListFileName), ec);
         if (ec) return false;
         FestivalStore::SetWidgetFolder(kvtext::FromUtf8(folder_ + "/"));
         return true;
@@ -91,11 +92,11 @@ int RunDay(int argc, char** argv) {
             return 1;
         }
     } else {
-        FestivalStore::SetWidgetFolder(kWidgetFolder);
+        FestivalStore::SetWidgetFolder(WidgetFolder());
     }
 
     daymodel::DayStyle style;
-    const std::u16string layoutPath = std::u16string(kWidgetFolder) + WidgetLayout::kFileName;
+    const std::u16string layoutPath = WidgetFolder() + WidgetLayout::kFileName;
     if (os::FileExists(layoutPath)) {
         WidgetLayout layout(layoutPath.c_str());
         style = daymodel::StyleFromLayout(layout);
