@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "platform/kv/base/KvText.h"
@@ -31,6 +32,15 @@ std::string DeviceRoot() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return TrimTrailingSlash(x) + "/moonleaf";
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : "/tmp") + "/.local/share/moonleaf";
+}
+
+bool MakeFolders(const std::string& nativePath) {
+    for (size_t i = 1; i <= nativePath.size(); ++i) {
+        if (i == nativePath.size() || nativePath[i] == '/') {
+            if (mkdir(nativePath.substr(0, i).c_str(), 0755) != 0 && errno != EEXIST) return false;
+        }
+    }
+    return true;
 }
 
 std::string MapPath(std::u16string_view path) {

@@ -18,6 +18,10 @@ namespace os {
 // environment on every call, so tests may change MOONLEAF_ROOT.
 std::string DeviceRoot();
 
+// Creates the native folder `nativePath` and any missing parents. True when
+// each level was made or already existed.
+bool MakeFolders(const std::string& nativePath);
+
 // Native UTF-8 path for a device, native or relative path.
 std::string MapPath(std::u16string_view path);
 

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -111,16 +110,8 @@ LONG OpenDb(bool create, sqlite3** out) {
     *out = nullptr;
     if (Fault("open")) return ERROR_CANTOPEN;
     std::string path = RegistryPath();
-    if (create) {
-        std::string root = DeviceRoot();
-        // Create the device root (and its parents) when missing.
-        for (size_t i = 1; i <= root.size(); ++i) {
-            if (i == root.size() || root[i] == '/') {
-                std::string part = root.substr(0, i);
-                if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return ERROR_CANTOPEN;
-            }
-        }
-    }
+    // Create the device root (and its parents) when missing.
+    if (create && !MakeFolders(DeviceRoot())) return ERROR_CANTOPEN;
     struct stat st;
     bool exists = stat(path.c_str(), &st) == 0;
     if (gConn.db && (gConn.pid != getpid() || !exists || gConn.path != path || gConn.dev != st.st_dev ||

@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 
@@ -28,16 +27,6 @@ namespace {
 std::string EnvOr(const char* name, const char* fallback) {
     const char* v = std::getenv(name);
     return v && *v ? v : fallback;
-}
-
-bool MakeDirs(const std::string& path) {
-    for (size_t i = 1; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == '/') {
-            std::string part = path.substr(0, i);
-            if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
-        }
-    }
-    return true;
 }
 
 bool Stat(const std::string& p, struct stat* st) { return stat(p.c_str(), st) == 0; }
@@ -87,7 +76,7 @@ InstallSources InstallSources::FromBuild() {
 
 bool InstallWidgetFolder(const InstallSources& sources, std::vector<std::string>* log) {
     const std::string folder = os::MapPath(u"\\Widgets\\Moonleaf");
-    if (!MakeDirs(folder + "/image")) {
+    if (!os::MakeFolders(folder + "/image")) {
         log->push_back("cannot create " + folder + "/image");
         return false;
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/os/CodePage.h"
 #include "platform/os/DeviceFiles.h"
@@ -20,6 +22,17 @@ TEST(DeviceFiles, MapsDeviceNativeAndRelativePaths) {
     unsetenv("MOONLEAF_ROOT");
     setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
     EXPECT_EQ(os::DeviceRoot(), "/tmp/xdg/moonleaf");
+}
+
+TEST(DeviceFiles, MakeFoldersCreatesEachLevelAndStopsAtAFile) {
+    char tmpl[] = "/tmp/ml-folders-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    EXPECT_TRUE(os::MakeFolders(dir + "/a/b/c"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir + "/a/b/c"));
+    EXPECT_TRUE(os::MakeFolders(dir + "/a/b/"));  // existing levels, trailing slash
+    std::ofstream(dir + "/file") << "x";
+    EXPECT_FALSE(os::MakeFolders(dir + "/file/sub"));  // a file in the way is an error
+    std::filesystem::remove_all(dir);
 }
 
 TEST(DeviceFiles, ModuleFileNameOfThisProgram) {
