@@ -31,17 +31,14 @@ POINT HomeScreen::CellOrigin(int column, int row) const {
     return POINT{column * 120, kStatusBarHeight + row * 120};
 }
 
-void HomeScreen::StartClock() {
+void HomeScreen::StartClock() { ArmClock(); }
+
+void HomeScreen::ArmClock() {
+    // One reading gives the status text and the wait until the next minute
+    // boundary (the clock wakes once a minute, not every second).
     SYSTEMTIME st;
     GetLocalTime(&st);
     clockText_ = kvtext::Format(u"%02d:%02d", {static_cast<int>(st.wHour), static_cast<int>(st.wMinute)});
-    ArmClock();
-}
-
-void HomeScreen::ArmClock() {
-    // Wake once at the next minute boundary, not every second.
-    SYSTEMTIME st;
-    GetLocalTime(&st);
     UINT ms = (60 - st.wSecond) * 1000 - st.wMilliseconds;
     SetTimer(this, kClockTimerId, ms ? ms : 60000, nullptr);
 }
@@ -73,12 +70,9 @@ int HomeScreen::OnTimer(UINT id) {
         return 0;
     }
     if (id != kClockTimerId) return 0;
-    SYSTEMTIME st;
-    GetLocalTime(&st);
-    clockText_ = kvtext::Format(u"%02d:%02d", {static_cast<int>(st.wHour), static_cast<int>(st.wMinute)});
+    ArmClock();
     RECT bar{0, 0, GetWidth(), kStatusBarHeight};
     InvalidateRect(&bar);
-    ArmClock();
     return 0;
 }
 

@@ -42,6 +42,7 @@ public:
     int OnLButtonUp(UINT flags, int x, int y) override;
 
 private:
+    // Sets the status-bar text from the clock and arms the next update.
     void ArmClock();
     void SetScroll(int x);
     std::u16string clockText_;
