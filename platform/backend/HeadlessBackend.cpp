@@ -23,10 +23,12 @@ void HeadlessBackend::ScheduleCall(uint64_t msFromStart, std::function<void()> f
 void HeadlessBackend::SetEndAt(uint64_t msFromStart) { endTick_ = startTick_ + msFromStart; }
 
 void HeadlessBackend::Wait(uint64_t deadline, std::vector<KvInputEvent>* out) {
-    if (closed_) {
+    // Ends the run: this wait and every later one report Close.
+    auto close = [&] {
+        closed_ = true;
         out->push_back(KvInputEvent{KvInputEvent::Close});
-        return;
-    }
+    };
+    if (closed_) return close();
     uint64_t next = script_.empty() ? UINT64_MAX : script_.begin()->first;
     uint64_t target = std::min({deadline, next, endTick_});
     if (target == UINT64_MAX) {
@@ -35,28 +37,18 @@ void HeadlessBackend::Wait(uint64_t deadline, std::vector<KvInputEvent>* out) {
         // spin). In real time without closeWhenIdle the program waits, like
         // a real screen, until a signal ends it.
         if (realTime_ && !closeWhenIdle_) pause();
-        closed_ = true;
-        out->push_back(KvInputEvent{KvInputEvent::Close});
-        return;
+        return close();
     }
     if (realTime_ && target > clock_.TickMs()) {
         // Sleep the virtual interval in real time; a signal ends the sleep
         // early and ends the run.
         uint64_t ms = target - clock_.TickMs();
         timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-        if (nanosleep(&ts, nullptr) != 0) {
-            closed_ = true;
-            out->push_back(KvInputEvent{KvInputEvent::Close});
-            return;
-        }
+        if (nanosleep(&ts, nullptr) != 0) return close();
     }
     clock_.AdvanceTo(target);
     const uint64_t now = clock_.TickMs();
-    if (now >= endTick_) {
-        closed_ = true;
-        out->push_back(KvInputEvent{KvInputEvent::Close});
-        return;
-    }
+    if (now >= endTick_) return close();
     // Everything scheduled up to now, in order. Calls run here, between the
     // loop's turns, so they see the state the earlier input produced only
     // when scheduled on a later tick.

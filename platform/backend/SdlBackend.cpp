@@ -35,7 +35,10 @@ bool SdlBackend::Open(int width, int height, const char* title, std::string* err
     // what the user wants.
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (driver && (!std::strcmp(driver, "dummy") || !std::strcmp(driver, "offscreen")) && !(asked && *asked)) {
+    // The dummy and offscreen drivers have no event source to wait on: SDL
+    // would poll every millisecond. Those sleep in Wait instead.
+    noEventSource_ = driver && (!std::strcmp(driver, "dummy") || !std::strcmp(driver, "offscreen"));
+    if (noEventSource_ && !(asked && *asked)) {
         if (error) {
             const char* display = std::getenv("DISPLAY");
             *error = std::string("no display server answered") + (display && *display ? " at DISPLAY=" : "") +
@@ -49,9 +52,6 @@ bool SdlBackend::Open(int width, int height, const char* title, std::string* err
         return false;
     }
     SDL_StopTextInput();
-    // The dummy and offscreen drivers have no event source to wait on: SDL
-    // would poll every millisecond. Those sleep here instead.
-    noEventSource_ = driver && (!std::strcmp(driver, "dummy") || !std::strcmp(driver, "offscreen"));
     return true;
 }
 
