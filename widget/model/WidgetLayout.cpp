@@ -39,10 +39,6 @@ WidgetLayout::WidgetLayout(const char16_t* fileName) : SettingsProfile(fileName)
     batch.Commit();
 }
 
-const char16_t* WidgetLayout::IconSection(int kind) {
-    return kind >= 0 && kind < kIconCount ? kIconSections[kind] : nullptr;
-}
-
 void WidgetLayout::ClearOwn() {
     for (TextLayout* t : {&yearMonth, &day, &weekdayCN, &weekdayEn, &lunarYear, &lunarMonthDay,
                           &ganzhiMonthDay, &jieqi, &lunarHoliday, &solarHoliday, &clock[0],

@@ -66,9 +66,6 @@ public:
     int32_t Height() const { return height.IntValue(); }
     const char16_t* DoubleClick() const { return doubleClick.StringValue(); }
 
-    // The section names of the six event icons, kinds 0..5.
-    static const char16_t* IconSection(int kind);
-
     ImageLayout zodiac;            // ZodiacImage
     TextLayout yearMonth;          // YearMonth
     TextLayout day;                // Day, with Color1/Color2
