@@ -43,10 +43,8 @@ SolarDate RecordDate(const FestivalRecord& r) {
     return SolarDate{r.year, r.month, r.day, 0};
 }
 
-// A user's detail text with one integer filled in, cut to the menu's buffer
-// without splitting a surrogate pair.
-std::u16string DetailWith(const char16_t* detail, int value) {
-    std::u16string s = kvtext::FormatUser(detail ? detail : u"", {value});
+// A menu line cut to the menu's buffer without splitting a surrogate pair.
+std::u16string CutToMenuItem(std::u16string s) {
     if (s.size() > kMenuItemBuffer - 1) {
         size_t n = kMenuItemBuffer - 1;
         if (s[n - 1] >= 0xD800 && s[n - 1] <= 0xDBFF) --n;
@@ -55,15 +53,12 @@ std::u16string DetailWith(const char16_t* detail, int value) {
     return s;
 }
 
-std::u16string DetailPlain(const char16_t* detail) {
-    std::u16string s = detail ? detail : u"";
-    if (s.size() > kMenuItemBuffer - 1) {
-        size_t n = kMenuItemBuffer - 1;
-        if (s[n - 1] >= 0xD800 && s[n - 1] <= 0xDBFF) --n;
-        s.resize(n);
-    }
-    return s;
+// A user's detail text with one integer filled in.
+std::u16string DetailWith(const char16_t* detail, int value) {
+    return CutToMenuItem(kvtext::FormatUser(detail ? detail : u"", {value}));
 }
+
+std::u16string DetailPlain(const char16_t* detail) { return CutToMenuItem(detail ? detail : u""); }
 
 // The solar-term line: the coming term with its day in brackets, a term's
 // name alone on its day.
