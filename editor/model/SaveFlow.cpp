@@ -1,25 +1,21 @@
 #include "editor/model/SaveFlow.h"
 
-namespace editor {
+// Only the WidgetStatus values of the refresh handshake (header-only).
+#include "widget/model/RefreshRequest.h"
 
-// Values of WidgetStatus (shared with the widget's refresh handshake).
-namespace {
-constexpr int kWidgetReady = 0;
-constexpr int kWidgetMissing = 1;
-constexpr int kWidgetOutdated = 3;
-}  // namespace
+namespace editor {
 
 StartupNotice StartupNoticeFor(int widgetStatus) {
     switch (widgetStatus) {
-        case kWidgetMissing: return {kWidgetMissingText, true};
-        case kWidgetOutdated: return {kWidgetOutdatedText, false};
+        case WidgetMissing: return {kWidgetMissingText, true};
+        case WidgetOutdated: return {kWidgetOutdatedText, false};
         default: return {nullptr, false};
     }
 }
 
 SaveAction SaveActionFor(bool saved, int widgetStatus) {
     if (!saved) return SaveAction::FailedNotice;
-    return widgetStatus == kWidgetReady ? SaveAction::AskRefresh : SaveAction::SavedNotice;
+    return widgetStatus == WidgetReady ? SaveAction::AskRefresh : SaveAction::SavedNotice;
 }
 
 }  // namespace editor
