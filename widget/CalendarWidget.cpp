@@ -117,10 +117,6 @@ void CalendarWidget::GetGridSize(int* width, int* height) {
     if (height) *height = ClampGrid(layout ? layout->Height() : 4);
 }
 
-void CalendarWidget::PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate) {
-    UiWin::PaintWin(hdc, rcWin, rcUpdate);
-}
-
 int CalendarWidget::OnTimer(UINT id) {
     if (!started || id != GetID()) return 0;
     if (browseTicks != 0) {
@@ -136,12 +132,10 @@ int CalendarWidget::OnTimer(UINT id) {
     return 0;
 }
 
-void CalendarWidget::UpdateClock() {
-    SYSTEMTIME st{};
-    GetLocalTime(&st);
-    if (st.wHour == clockHour && st.wMinute == clockMinute) return;
-    clockHour = st.wHour;
-    clockMinute = st.wMinute;
+void CalendarWidget::UpdateClock(const SYSTEMTIME& now) {
+    if (now.wHour == clockHour && now.wMinute == clockMinute) return;
+    clockHour = now.wHour;
+    clockMinute = now.wMinute;
     const int values[2] = {clockHour, clockMinute};
     for (int p = 0; p < 3; ++p) {
         TextElement* line = clock[p];
@@ -152,7 +146,10 @@ void CalendarWidget::UpdateClock() {
 }
 
 void CalendarWidget::RefreshDisplay() {
-    UpdateClock();
+    // One reading of the clock serves both the clock lines and the date.
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    UpdateClock(now);
     // Before the first day is shown, shownDate is all zero: a forced refresh
     // then takes today's date like an ordinary one.
     const bool dateUnset = shownDate.month == 0;
@@ -160,10 +157,8 @@ void CalendarWidget::RefreshDisplay() {
         forceRefresh = false;
     } else if (browseTicks == 0 || dateUnset) {
         forceRefresh = false;
-        SYSTEMTIME st{};
-        GetLocalTime(&st);
-        if (st.wYear == shownDate.year && st.wMonth == shownDate.month && st.wDay == shownDate.day) return;
-        shownDate = SolarDate{st.wYear, st.wMonth, st.wDay, 0};
+        if (now.wYear == shownDate.year && now.wMonth == shownDate.month && now.wDay == shownDate.day) return;
+        shownDate = SolarDate{now.wYear, now.wMonth, now.wDay, 0};
     }
     ApplyDay(daymodel::ComputeDay(shownDate.year, shownDate.month, shownDate.day, style));
 }

@@ -37,7 +37,6 @@ public:
     CalendarWidget();
     ~CalendarWidget() override;
 
-    void PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate) override;
     int OnLButtonDblClk(UINT flags, int x, int y) override;
     int OnLButtonDown(UINT flags, int x, int y) override;
     int OnLButtonUp(UINT flags, int x, int y) override;
@@ -49,7 +48,8 @@ public:
 
     // Recomputes what the tick's gate lets through (clock, then the day).
     void RefreshDisplay();
-    void UpdateClock();
+    // Rewrites the clock lines when `now` is in another minute than shown.
+    void UpdateClock(const SYSTEMTIME& now);
     // Shows `date` for the next ten ticks: in full, or only its year-month line.
     void ShowDate(const SolarDate& date, bool full);
     // Lists the day's entries of icon `kind` in a popup menu.
