@@ -11,6 +11,7 @@ EventIcon::EventIcon(CalendarWidget* widget, const ImageLayout* layout)
 void EventIcon::LoadSignImage(int newKind) {
     if (newKind < 0 || newKind > 5) return;
     kind = newKind;
+    if (!Shown()) return;  // an icon the layout leaves out is never drawn
     ReplacePicture(kvtext::Format(u"image\\sign%d.png", {newKind + 1}));
 }
 

@@ -15,8 +15,8 @@ public:
 
     EventIcon(CalendarWidget* widget, const ImageLayout* layout);
 
-    // Remembers the kind and loads image\signN.png, N = kind + 1. Kinds
-    // outside 0..5 are ignored.
+    // Remembers the kind and, for an icon the layout shows, loads
+    // image\signN.png, N = kind + 1. Kinds outside 0..5 are ignored.
     void LoadSignImage(int kind);
 
     // Inside the shown, visible icon, edges included (widget coordinates).
