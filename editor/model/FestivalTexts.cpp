@@ -33,9 +33,6 @@ const char16_t* const kTypeNames[kTypeCount] = {
 
 const char16_t* const kWeekdays[7] = {u"一", u"二", u"三", u"四", u"五", u"六", u"日"};
 
-// Reminder rows carry their sub-category's label as title.
-const char16_t* const kReminderTitles[4] = {u"周提醒", u"月提醒", u"倒计时", u"计时"};
-
 constexpr size_t kRowDateBuffer = 20;
 
 }  // namespace
@@ -106,7 +103,8 @@ const char16_t* WeekdayName(int weekday) {
 
 std::u16string RowTitle(int currentKind, int sub, const char16_t* name) {
     if (currentKind >= 1 && currentKind <= 6) return name ? name : u"";
-    if (currentKind == 7 && sub >= 0 && sub < 4) return kReminderTitles[sub];
+    // Reminder rows carry their sub-category's label as title.
+    if (currentKind == 7 && sub >= 0 && sub < kSubCounts[2]) return kSubCategories[2][sub];
     return u"";
 }
 
