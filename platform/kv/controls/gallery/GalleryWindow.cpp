@@ -35,6 +35,22 @@ const SampleRow kSamples[] = {
     {u"妈妈生日", u"妈妈%d岁生日，订蛋糕", 3, 8},
 };
 
+// A one-line caption in front of a value, 51 px high.
+void InitCaption(UiStatic& caption, const char16_t* text, int x, int y, int w) {
+    caption.SetText(text);
+    caption.SetTextSize(22);
+    caption.SetPos(x, y, w, 51, 0);
+}
+
+// A button showing a value in black that opens its chooser when tapped, 51 px high.
+void InitValueButton(UiButton& button, UINT id, const char16_t* text, int x, int y, int w) {
+    button.SetID(id);
+    button.SetButtonType(UiButton::kTypeValue);
+    button.SetTextColor(0);
+    button.SetText(text);
+    button.SetPos(x, y, w, 51, 0);
+}
+
 }  // namespace
 
 // ---- Small pieces ----
@@ -130,15 +146,9 @@ void GalleryCollection::DeleteItem(int index) {
 
 int GallerySubWindow::OnInitDialog() {
     const int w = GetWidth(), h = GetHeight();
-    caption_.SetText(u"模态窗口：点日期打开选择器");
-    caption_.SetTextSize(22);
-    caption_.SetPos(16, 16, w - 32, 51, 0);
+    InitCaption(caption_, u"模态窗口：点日期打开选择器", 16, 16, w - 32);
     AddUiWin(&caption_);
-    date_.SetID(1);
-    date_.SetButtonType(UiButton::kTypeValue);
-    date_.SetTextColor(0);
-    date_.SetText(chosen.c_str());
-    date_.SetPos(16, 80, w - 32, 51, 0);
+    InitValueButton(date_, 1, chosen.c_str(), 16, 80, w - 32);
     AddUiWin(&date_);
     toolbar_.SetID(2);
     toolbar_.SetPos(0, h - 70, w, 70, 0);
@@ -193,15 +203,9 @@ int GalleryWindow::OnInitDialog() {
     sub_.SetHighLightButton(1);
     AddUiWin(&sub_);
 
-    typeCaption_.SetText(u"节日类型");
-    typeCaption_.SetTextSize(22);
-    typeCaption_.SetPos(16, 140, 100, 51, 0);
+    InitCaption(typeCaption_, u"节日类型", 16, 140, 100);
     AddUiWin(&typeCaption_);
-    type_.SetID(kTypeButton);
-    type_.SetButtonType(UiButton::kTypeValue);
-    type_.SetTextColor(0);
-    type_.SetText(kTypeNames[3]);
-    type_.SetPos(120, 140, W - 130, 51, 0);
+    InitValueButton(type_, kTypeButton, kTypeNames[3], 120, 140, W - 130);
     AddUiWin(&type_);
 
     name_.SetID(kNameEdit);
@@ -224,15 +228,9 @@ int GalleryWindow::OnInitDialog() {
     note_.SetMaxChars(40);
     AddUiWin(&note_);
 
-    dateCaption_.SetText(u"日期");
-    dateCaption_.SetTextSize(22);
-    dateCaption_.SetPos(16, 370, 84, 51, 0);
+    InitCaption(dateCaption_, u"日期", 16, 370, 84);
     AddUiWin(&dateCaption_);
-    date_.SetID(kDateButton);
-    date_.SetButtonType(UiButton::kTypeValue);
-    date_.SetTextColor(0);
-    date_.SetText(u"2026年12月13日");
-    date_.SetPos(100, 370, W - 250, 51, 0);
+    InitValueButton(date_, kDateButton, u"2026年12月13日", 100, 370, W - 250);
     AddUiWin(&date_);
     yearTick_.SetID(kYearTick);
     yearTick_.SetButtonType(UiButton::kTypePlain);
