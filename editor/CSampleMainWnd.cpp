@@ -172,12 +172,7 @@ void CSampleMainWnd::ChangeFestival(int row) {
 }
 
 void CSampleMainWnd::DeleteMarked() {
-    int i = 0;
-    while (i < festivalList.GetItemCount()) {
-        // Deleting rebuilds the view: the next row moves up to index i.
-        if (collection->IsItemMarked(i)) collection->DeleteItem(i);
-        else ++i;
-    }
+    collection->DeleteMarked();
     festivalList.UpdateItemAttribute_Del();
     festivalList.Invalidate(nullptr);
 }

@@ -80,3 +80,17 @@ void FestivalItemCollection::DeleteItem(int index) {
     r->deleted = 1;
     ApplyFilter();
 }
+
+void FestivalItemCollection::DeleteMarked() {
+    // The view keeps its rows until it is rebuilt, so every index stays valid
+    // while the marks are turned into deletions.
+    bool any = false;
+    for (unsigned i = 0; i < store->ViewCount(); ++i) {
+        FestivalRecord* r = store->ViewAt(i);
+        if (r && r->selected) {
+            r->deleted = 1;
+            any = true;
+        }
+    }
+    if (any) ApplyFilter();
+}

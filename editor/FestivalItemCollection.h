@@ -56,6 +56,8 @@ public:
     int GetItemHeight(int index) override { return 60; }
     void OnItemTapped(int index) override {}
     void DeleteItem(int index) override;
+    // Deletes every marked row of the view and rebuilds the view once.
+    void DeleteMarked();
     void OnMarkChanged(int index) override {}
     int GetItemIndent(int index) override { return 0; }
 
