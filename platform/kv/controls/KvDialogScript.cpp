@@ -50,10 +50,13 @@ void KvDialogScript::AnswerMessageBox(int result) {
                            }});
 }
 
-void KvDialogScript::AnswerPicker(int result, int year, int month, int day) {
-    S().answers.push_back({u"KvSetDaily", [=](CKvWnd* w) {
+namespace {
+
+// Queues an answer for the next picker: `turn` sets its wheels, then it ends with `result`.
+void QueuePickerAnswer(int result, std::function<void(KvSetDaily*)> turn) {
+    S().answers.push_back({u"KvSetDaily", [result, turn = std::move(turn)](CKvWnd* w) {
                                if (auto* p = dynamic_cast<KvSetDaily*>(w)) {
-                                   p->TurnTo(year, month, day);
+                                   turn(p);
                                    p->Answer(result);
                                } else {
                                    w->EndModal(result);
@@ -61,15 +64,14 @@ void KvDialogScript::AnswerPicker(int result, int year, int month, int day) {
                            }});
 }
 
+}  // namespace
+
+void KvDialogScript::AnswerPicker(int result, int year, int month, int day) {
+    QueuePickerAnswer(result, [=](KvSetDaily* p) { p->TurnTo(year, month, day); });
+}
+
 void KvDialogScript::AnswerPickerIndex(int result, int index) {
-    S().answers.push_back({u"KvSetDaily", [=](CKvWnd* w) {
-                               if (auto* p = dynamic_cast<KvSetDaily*>(w)) {
-                                   p->TurnToIndex(index);
-                                   p->Answer(result);
-                               } else {
-                                   w->EndModal(result);
-                               }
-                           }});
+    QueuePickerAnswer(result, [=](KvSetDaily* p) { p->TurnToIndex(index); });
 }
 
 void KvDialogScript::AnswerWindow(const char16_t* className, Action act) {
