@@ -25,6 +25,17 @@ uint64_t NowMs() {
     return loop ? loop->Now() : 0;
 }
 
+// Draws `text` right-aligned in the small size and returns the width it takes
+// with its gap, which the text on its left leaves free (0 for no text).
+int SmallTextRight(HDC hdc, const CKvStringW& text, const RECT& line, COLORREF color) {
+    if (text.IsEmpty()) return 0;
+    HFONT old = hdc->SelectFont(kvlook::Font(kvlook::kSmallTextSize));
+    const int width = hdc->MeasureText(text.C_Str()).cx + 12;
+    hdc->SelectFont(old);
+    kvlook::Text(hdc, text.View(), line, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, color, kvlook::kSmallTextSize);
+    return width;
+}
+
 }  // namespace
 
 UiCustomList::UiCustomList() {
@@ -189,25 +200,12 @@ void UiCustomList::PaintRow(HDC hdc, int row, const RECT& r) {
     const RECT line1{textLeft, twoLines ? r.top + 4 : r.top, right, twoLines ? mid : r.bottom};
     const RECT line2{textLeft, mid, right, r.bottom - 5};
     constexpr UINT kLeft = DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS;
-    constexpr UINT kRight = DT_RIGHT | DT_VCENTER | DT_SINGLELINE;
 
-    int dateWidth = 0;
-    if (!date.IsEmpty()) {
-        HFONT old = hdc->SelectFont(kvlook::Font(kvlook::kSmallTextSize));
-        dateWidth = hdc->MeasureText(date.C_Str()).cx + 12;
-        hdc->SelectFont(old);
-        kvlook::Text(hdc, date.View(), line1, kRight, kvlook::Accent(), kvlook::kSmallTextSize);
-    }
+    const int dateWidth = SmallTextRight(hdc, date, line1, kvlook::Accent());
     kvlook::Text(hdc, title.View(), RECT{line1.left, line1.top, line1.right - dateWidth, line1.bottom}, kLeft,
                  kvlook::Text(), 21, FW_BOLD);
     if (twoLines) {
-        int extraWidth = 0;
-        if (!extra.IsEmpty()) {
-            HFONT old = hdc->SelectFont(kvlook::Font(kvlook::kSmallTextSize));
-            extraWidth = hdc->MeasureText(extra.C_Str()).cx + 12;
-            hdc->SelectFont(old);
-            kvlook::Text(hdc, extra.View(), line2, kRight, kvlook::SecondaryText(), kvlook::kSmallTextSize);
-        }
+        const int extraWidth = SmallTextRight(hdc, extra, line2, kvlook::SecondaryText());
         kvlook::Text(hdc, text.View(), RECT{line2.left, line2.top, line2.right - extraWidth, line2.bottom}, kLeft,
                      kvlook::SecondaryText(), kvlook::kSmallTextSize);
     }
