@@ -26,18 +26,27 @@ constexpr int32_t YearLength(uint32_t word) {
 }
 
 // Day offset (days since 1900-01-31) of the first day of every lunar year
-// 1900..2049; the last entry is the end of the table.
+// kFirstYear..kLastYear; the last entry is the end of the table.
 constexpr std::array<int32_t, lunar::kYearCount + 1> MakeYearStarts() {
     std::array<int32_t, lunar::kYearCount + 1> starts{};
     for (int32_t i = 0; i < lunar::kYearCount; ++i) starts[i + 1] = starts[i] + YearLength(LunarYearTable[i]);
     return starts;
 }
 constexpr auto kYearStart = MakeYearStarts();
-// 1900-01-31 + 54779 days = 2050-01-23, the day after the last convertible day.
-static_assert(kYearStart[lunar::kYearCount] == 54779, "lunar table must end on 2050-01-22");
 
 // The day offset is measured from this date, the first day of lunar 1900.
 constexpr SolarDate kEpoch = {1900, 1, 31, 0};
+
+// Proleptic Gregorian ordinal for the compile-time range check below.
+constexpr int32_t Ordinal(SolarDate d) {
+    constexpr int32_t kBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    const int32_t y = d.year - 1;
+    return 365 * y + y / 4 - y / 100 + y / 400 + kBefore[d.month - 1] +
+           (d.month > 2 && IsLeapYear(d.year) ? 1 : 0) + d.day;
+}
+static_assert(Ordinal(LunarDate::kFirstDate) == Ordinal(kEpoch), "the range starts on the epoch");
+static_assert(Ordinal(kEpoch) + kYearStart[lunar::kYearCount] - 1 == Ordinal(LunarDate::kLastDate),
+              "LunarDate::kLastDate must be the last day of the lunar table");
 
 bool InLunarTable(int32_t lunarYear) {
     return lunarYear >= lunar::kFirstYear && lunarYear < lunar::kFirstYear + lunar::kYearCount;
@@ -76,7 +85,7 @@ void LunarDate::ToLunar() {
 
     // Year: lunar years average 365.24 days and a year start never drifts
     // more than a month from that mean, so the guess is off by at most one.
-    int32_t y = static_cast<int32_t>(static_cast<int64_t>(offset) * 10000 / 3652425);  // 0..149
+    int32_t y = static_cast<int32_t>(static_cast<int64_t>(offset) * 10000 / 3652425);  // 0..kYearCount - 1
     if (y > lunar::kYearCount - 1) y = lunar::kYearCount - 1;
     while (kYearStart[y] > offset) --y;
     while (kYearStart[y + 1] <= offset) ++y;
@@ -139,7 +148,7 @@ const SolarTermPair* LunarDate::SolarTerms() {
         solar.month < 1 || solar.month > 12) {
         return &solarTerms;
     }
-    const int32_t row = solar.year - lunar::kTermFirstYear;  // 0..150
+    const int32_t row = solar.year - lunar::kTermFirstYear;  // 0..kTermYearCount - 1
     const uint8_t b = SolarTermTable[row * 12 + solar.month - 1];
     solarTerms.firstDay = 15u - (b >> 4);     // 3..9
     solarTerms.secondDay = 15u + (b & 0xFu);  // 18..24
@@ -177,7 +186,7 @@ CKvStringW LunarDate::MonthGanZhi() const {
 
 CKvStringW LunarDate::DayGanZhi(uint8_t* stem, uint8_t* branch) const {
     if (!IsConverted()) return CKvStringW();
-    const int32_t offset = DaysBetween(solar, BaseDate);  // 0..54778
+    const int32_t offset = DaysBetween(solar, BaseDate);  // 0..days of the table - 1
     const int32_t k = (offset + 40) % 60;                 // 1900-02-20 (offset 20) is 甲子
     if (stem) *stem = static_cast<uint8_t>(k % 10);
     if (branch) *branch = static_cast<uint8_t>(k % 12);

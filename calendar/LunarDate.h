@@ -10,7 +10,8 @@
 struct FestivalRecord;
 
 // The two solar terms of a Gregorian month. A day of 0 (and an empty name)
-// means the term is unknown: the year lies outside 1900..2050.
+// means the term is unknown: the year lies outside
+// lunar::kTermFirstYear..kTermLastYear.
 struct SolarTermPair {
     uint32_t firstDay;
     const char16_t* firstName;
@@ -20,7 +21,9 @@ struct SolarTermPair {
 
 class LunarDate {
 public:
-    // First and last Gregorian days the lunar year table covers.
+    // First and last Gregorian days the lunar year table covers (the first
+    // and last day of lunar years lunar::kFirstYear..kLastYear; checked
+    // against the table at compile time).
     static constexpr SolarDate kFirstDate = {1900, 1, 31, 3};
     static constexpr SolarDate kLastDate = {2050, 1, 22, 6};
 
@@ -34,7 +37,7 @@ public:
     bool IsConverted() const { return lunarMonth > 0; }
 
     // Fills monthDays for lunarYear (year order, the leap month in its place,
-    // 13th byte 0 without a leap month); all zero outside 1900..2049.
+    // 13th byte 0 without a leap month); all zero outside the table's years.
     void LoadMonthLengths();
     // True when the converted date lies in its year's leap month.
     bool IsLeapMonth() const;
@@ -43,8 +46,9 @@ public:
     CKvStringW MonthName() const;
     CKvStringW DayName() const;
 
-    // The solar terms of the Gregorian month (year 1900..2050), refilled into
-    // solarTerms on every call; depends only on the Gregorian year and month.
+    // The solar terms of the Gregorian month (year lunar::kTermFirstYear..
+    // kTermLastYear), refilled into solarTerms on every call; depends only on
+    // the Gregorian year and month.
     const SolarTermPair* SolarTerms();
     // Gan-Zhi of the lunar year, e.g. "庚寅"; optional stem/branch indexes.
     CKvStringW YearGanZhi(uint8_t* stem = nullptr, uint8_t* branch = nullptr) const;

@@ -1,5 +1,5 @@
-// The engine's tables: lunar years 1900..2049, solar-term days 1900..2050,
-// and the names of lunar months, days, stems, branches, animals and terms.
+// The engine's tables: lunar years kFirstYear..kLastYear, solar-term days of
+// the Gregorian years kTermFirstYear..kTermLastYear, and the names of lunar months, days, stems, branches, animals and terms.
 #pragma once
 #include <cstdint>
 
@@ -7,10 +7,18 @@
 
 namespace lunar {
 
+// The engine's range. The lunar table covers the lunar years
+// kFirstYear..kLastYear; the last one ends in January of kLastYear + 1, so the
+// solar-term table runs one Gregorian year further and every convertible day
+// has its month's terms. Everything that knows where the calendar ends
+// (conversion, out-of-range rule, year walk, widget, editor, moonleaf) follows
+// these constants and LunarDate::kFirstDate / kLastDate.
 constexpr int32_t kFirstYear = 1900;
-constexpr int32_t kYearCount = 150;       // lunar years 1900..2049
-constexpr int32_t kTermFirstYear = 1900;
-constexpr int32_t kTermYearCount = 151;   // Gregorian years 1900..2050
+constexpr int32_t kLastYear = 2049;
+constexpr int32_t kYearCount = kLastYear - kFirstYear + 1;
+constexpr int32_t kTermFirstYear = kFirstYear;
+constexpr int32_t kTermLastYear = kLastYear + 1;
+constexpr int32_t kTermYearCount = kTermLastYear - kTermFirstYear + 1;
 
 }  // namespace lunar
 
@@ -22,7 +30,7 @@ constexpr int32_t kTermYearCount = 151;   // Gregorian years 1900..2050
 // Defined constexpr in LunarYearTable.h.
 static_assert(sizeof(LunarYearTable) / sizeof(LunarYearTable[0]) == lunar::kYearCount);
 
-// 12 bytes per Gregorian year 1900..2050 (row year - 1900, column month - 1):
+// 12 bytes per Gregorian year kTermFirstYear..kTermLastYear (row year - 1900, column month - 1):
 // high nibble h = first term on day 15 - h, low nibble l = second term on
 // day 15 + l.
 extern const uint8_t SolarTermTable[lunar::kTermYearCount * 12];

@@ -1,4 +1,4 @@
-// Every day of the lunar range (1900-01-31..2050-01-22): the engine's
+// Every day of the lunar range (LunarDate::kFirstDate..kLastDate): the engine's
 // conversion and all of a day's engine queries, against ICU's Chinese
 // calendar converting the same days. Prints ns per day and the ratio.
 #include <benchmark/benchmark.h>
@@ -125,8 +125,9 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nns per day over %zu days (1900-01-31..2050-01-22), CPU time (wall time):\n",
-                    RangeDays().size());
+        const SolarDate a = LunarDate::kFirstDate, b = LunarDate::kLastDate;
+        std::printf("\nns per day over %zu days (%04d-%02d-%02d..%04d-%02d-%02d), CPU time (wall time):\n",
+                    RangeDays().size(), a.year, a.month, a.day, b.year, b.month, b.day);
         for (const auto& [name, ns] : nsPerDay_) {
             std::printf("  %-26s %10.1f ns (%.1f ns)\n", name.c_str(), ns.cpu, ns.real);
         }

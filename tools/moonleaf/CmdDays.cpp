@@ -3,7 +3,7 @@
 // Columns: date weekday lunar_year lunar_month lunar_day leap month_slot
 // month_name day_name year_ganzhi zodiac month_ganzhi day_ganzhi term1_day
 // term1_name term2_day term2_name. A day the lunar table does not cover
-// (before 1900-01-31, after 2050-01-22) prints its date and weekday and
+// (before LunarDate::kFirstDate, after kLastDate) prints its date and weekday and
 // leaves every other column empty: the day object is not converted, so none
 // of its queries apply. FROM after TO is a usage error.
 #include <cstdio>
