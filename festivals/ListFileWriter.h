@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os/FileResult.h"
+
 class FestivalStore;
 
 // Calls `line` with every line of the file, line feed included, in order.
@@ -27,15 +29,10 @@ bool ForEachListLine(const FestivalStore& store, const std::function<bool(std::s
 // The whole file content.
 std::string ListFileText(const FestivalStore& store);
 
-// Writes the file atomically: a temporary file in the same folder receives
-// the content, is flushed, synced and closed, then renamed over `path`. Any
-// failure removes the temporary file, leaves an existing file untouched and
-// returns false; a missing folder creates nothing.
+// Writes the file atomically with os::ReplaceFile: a temporary file in the
+// same folder receives the content (one piece per line, for fault
+// simulation) and is renamed over `path`. Any failure removes the temporary
+// file, leaves an existing file untouched and says why; a missing folder
+// creates nothing, and a file that may not be written is kept (EACCES).
+os::FileResult SaveListFile(const FestivalStore& store, std::u16string_view path);
 bool WriteListFile(const FestivalStore& store, std::u16string_view path);
-
-// The steps of WriteListFile, for fault injection.
-enum class SaveStep { CreateTemp, WriteLine, Flush, Sync, Close, Rename };
-// Test seam: when set, called before each step (for WriteLine with the
-// 0-based line index, otherwise -1); returning true makes that step fail as
-// an I/O error would. An empty function removes the hook.
-void SetSaveFaultHook(std::function<bool(SaveStep step, int64_t line)> hook);

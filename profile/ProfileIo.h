@@ -1,34 +1,18 @@
 // File access of the profile operations: whole-file loads and crash-safe
-// replacement, with counters, a fault-injection hook and write batching.
+// replacement, with counters and write batching. Faults are simulated
+// through os::FaultSim (sites LoadOpen, LoadRead and the Replace* steps).
 //
-// A file is never rewritten in place. The new content goes to a temporary
-// file beside it, which is flushed to storage and then renamed over the old
-// name; the folder is flushed last. Whatever step fails (or if power is
-// lost), the name holds either the complete old or the complete new content.
+// A file is never rewritten in place: os::ReplaceFile writes the new content
+// to a temporary file beside it, flushes it to storage and renames it over
+// the old name. Whatever step fails (or if power is lost), the name holds
+// either the complete old or the complete new content.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
 namespace profile::io {
-
-// The steps of the file access, in the order a replacement takes them.
-enum class Step {
-    Open,        // open an existing file (read, or read and write)
-    Read,        // read the whole file
-    CreateTemp,  // create the temporary file beside the target
-    Write,       // write the content to it
-    Sync,        // flush the temporary file to storage
-    Rename,      // rename it over the target
-    SyncFolder,  // flush the folder holding the name
-};
-const char* StepName(Step step);
-
-// Test hook: called before every step; returning true makes that step fail
-// as the system call would. Empty = no faults.
-void SetFaultHook(std::function<bool(Step)> hook);
 
 // How often whole files were loaded from and written to storage (a write
 // is one complete replacement, or the creation of a file).
@@ -45,8 +29,9 @@ void ResetStats();
 bool LoadFile(std::u16string_view path, bool forWrite, std::string* bytes);
 
 // Gives the file at `path` the content `bytes`, replacing any file of that
-// name (keeping its permissions; through a symbolic link, the file it
-// names is replaced).
+// name as os::ReplaceFile does (keeping its permissions; through a symbolic
+// link, the file it names is replaced, never one outside the device root).
+// On failure errno says why.
 bool ReplaceFile(std::u16string_view path, std::string_view bytes);
 
 // While a Batch for a path is alive, the loads and replacements of that

@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,7 @@
 #include "platform/kv/base/KvText.h"
 #include "profile/ProfileFile.h"
 #include "profile/ProfileFormat.h"
+#include "platform/os/FaultSim.h"
 #include "profile/ProfileIo.h"
 
 namespace {
@@ -109,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     unsigned step = 0;
-    if (failAt) profile::io::SetFaultHook([&](profile::io::Step) { return ++step == failAt; });
+    if (failAt) os::SetFaultHook([&](os::FaultSite, int64_t) { return ++step == failAt ? EIO : 0; });
     for (int i = 0; i < count; ++i) {
         const Op& op = list[i];
         const std::string before = ReadBytes(file);
@@ -175,6 +177,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!profile::ReadValue(Text(after), op.section, op.key, &got) || got != expect) abort();
         }
     }
-    profile::io::SetFaultHook(nullptr);
+    os::SetFaultHook({});
     return 0;
 }

@@ -11,6 +11,7 @@
 
 #include "platform/kv/base/KvText.h"
 #include "platform/os/DeviceFiles.h"
+#include "platform/os/FaultSim.h"
 
 struct RegKeyHandle {
     std::string path;  // normalized full path
@@ -49,9 +50,6 @@ void DropConnection() {
     gConn = Connection{};
 }
 std::set<const RegKeyHandle*> gHandles;  // live handles; anything else is rejected
-std::function<bool(const char*)> gFaultHook;
-
-bool Fault(const char* step) { return gFaultHook && gFaultHook(step); }
 
 bool IsLive(HKEY key) {
     std::lock_guard<std::mutex> lock(gHandlesMutex);
@@ -108,7 +106,7 @@ std::string Upper(std::string s) {
 // The store's connection. `create`: make the folder, the file and the tables.
 LONG OpenDb(bool create, sqlite3** out) {
     *out = nullptr;
-    if (Fault("open")) return ERROR_CANTOPEN;
+    if (FaultSim(FaultSite::RegistryOpen)) return ERROR_CANTOPEN;
     std::string path = RegistryPath();
     // Create the device root (and its parents) when missing.
     if (create && !MakeFolders(DeviceRoot())) return ERROR_CANTOPEN;
@@ -153,7 +151,7 @@ LONG OpenDb(bool create, sqlite3** out) {
 }
 
 LONG KeyExists(sqlite3* db, const std::string& path, bool* exists) {
-    if (Fault("find-key")) return ERROR_CANTREAD;
+    if (FaultSim(FaultSite::RegistryFindKey)) return ERROR_CANTREAD;
     Stmt s(db, "SELECT 1 FROM keys WHERE path = ?1");
     if (!s.Ok()) return FromSqlite(s.Rc());
     s.Text(1, path);
@@ -303,8 +301,6 @@ LONG RegListValues(const std::string& keyPath, std::vector<RegValueEntry>* out) 
     return r;
 }
 
-void SetRegistryFaultHook(std::function<bool(const char*)> hook) { gFaultHook = std::move(hook); }
-
 }  // namespace os
 
 using os::Stmt;
@@ -335,7 +331,7 @@ LONG RegCreateKeyExW(HKEY root, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, vo
     bool existed;
     LONG r = os::LookUpKey(path, true, &db, &existed);
     if (r == ERROR_SUCCESS && !existed) {
-        if (os::Fault("create-key")) {
+        if (os::FaultSim(os::FaultSite::RegistryCreateKey)) {
             r = ERROR_CANTWRITE;
         } else {
             r = os::FromSqlite(os::InTransaction(db, [&] {
@@ -362,7 +358,7 @@ LONG RegCreateKeyExW(HKEY root, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, vo
 LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD cbData) {
     if (!os::IsLive(key)) return ERROR_INVALID_HANDLE;
     if (data && !cbData) return ERROR_INVALID_PARAMETER;
-    if (os::Fault("query")) return ERROR_CANTREAD;
+    if (os::FaultSim(os::FaultSite::RegistryQuery)) return ERROR_CANTREAD;
     os::ValueStmt s(key, name, "SELECT type, data FROM vals WHERE key = ?1 AND name = ?2");
     if (s.Result() != ERROR_SUCCESS) return s.Result();
     int rc = s->Step();
@@ -390,7 +386,7 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
     if (!os::IsLive(key)) return ERROR_INVALID_HANDLE;
     if (!data && cbData) return ERROR_INVALID_PARAMETER;
     if (type == REG_DWORD && cbData != 4) return ERROR_INVALID_PARAMETER;
-    if (os::Fault("set")) return ERROR_CANTWRITE;
+    if (os::FaultSim(os::FaultSite::RegistrySet)) return ERROR_CANTWRITE;
     // Written only while the key exists: a handle whose key another process
     // deleted must not leave a value behind for a later key of that name.
     os::ValueStmt s(key, name,
@@ -407,7 +403,7 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
 
 LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
     if (!os::IsLive(key)) return ERROR_INVALID_HANDLE;
-    if (os::Fault("delete-value")) return ERROR_CANTWRITE;
+    if (os::FaultSim(os::FaultSite::RegistryDeleteValue)) return ERROR_CANTWRITE;
     os::ValueStmt s(key, name, "DELETE FROM vals WHERE key = ?1 AND name = ?2");
     if (s.Result() != ERROR_SUCCESS) return s.Result();
     int rc = s->Step();
@@ -425,7 +421,7 @@ LONG RegDeleteKeyW(HKEY root, LPCWSTR subKey) {
     LONG r = os::LookUpKey(path, false, &db, &exists);
     if (r == ERROR_SUCCESS && !exists) r = ERROR_FILE_NOT_FOUND;
     if (r == ERROR_SUCCESS) {
-        if (os::Fault("delete-key")) {
+        if (os::FaultSim(os::FaultSite::RegistryDeleteKey)) {
             r = ERROR_CANTWRITE;
         } else {
             // The key itself and everything below "path\".

@@ -5,7 +5,8 @@
 // and close per operation. The database runs in WAL mode with a busy timeout,
 // so one process writing while another polls never fails and never waits
 // longer than the timeout. A missing, unreadable or corrupt database makes
-// every call fail with an error code; none of them crashes.
+// every call fail with an error code; none of them crashes. Faults are
+// simulated through os::FaultSim (the Registry* sites).
 //
 // Database layout (created on the first RegCreateKeyExW):
 //
@@ -22,7 +23,6 @@
 // can be written through, as on the device.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,11 +82,6 @@ struct RegValueEntry {
 // All values of a key, sorted by name. Returns ERROR_SUCCESS or an error
 // code (ERROR_FILE_NOT_FOUND when the key does not exist).
 LONG RegListValues(const std::string& keyPath, std::vector<RegValueEntry>* out);
-
-// Test hook: called with a step name before each database step; returning
-// true makes that step fail as an I/O error would. Pass an empty function to
-// remove it.
-void SetRegistryFaultHook(std::function<bool(const char* step)> hook);
 
 // Busy timeout of each connection, in milliseconds.
 constexpr int kRegistryBusyTimeoutMs = 2000;

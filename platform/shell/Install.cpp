@@ -1,12 +1,15 @@
 #include "platform/shell/Install.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
 
 #include "platform/os/DeviceFiles.h"
+#include "platform/os/FileReplace.h"
 #include "platform/os/Registry.h"
 
 #ifndef ML_WIDGET_LIBRARY
@@ -31,19 +34,30 @@ std::string EnvOr(const char* name, const char* fallback) {
 
 bool Stat(const std::string& p, struct stat* st) { return stat(p.c_str(), st) == 0; }
 
-bool CopyFile(const std::string& from, const std::string& to, mode_t mode) {
-    std::ifstream in(from, std::ios::binary);
-    if (!in) return false;
-    std::string tmp = to + ".part";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << in.rdbuf();
-        if (!out) return false;
-    }
-    chmod(tmp.c_str(), mode);
-    // Replace atomically: a running host keeps its mapped old copy intact.
-    return std::rename(tmp.c_str(), to.c_str()) == 0;
+// Copies through os::ReplaceFile: a running host keeps its mapped old copy
+// intact, and a failed copy leaves the old file and no temporary behind.
+os::FileResult CopyFile(const std::string& from, const std::string& to, mode_t mode) {
+    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return os::FileResult::Failure(errno, from);
+    int readError = 0;
+    os::ReplaceOptions options;
+    options.mode = mode;
+    os::FileResult r = os::ReplaceFile(
+        to,
+        [&](os::FileSink& sink) {
+            char buf[1 << 16];
+            for (;;) {
+                ssize_t n = read(in, buf, sizeof buf);
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) readError = errno;
+                if (n <= 0) return n == 0;
+                if (!sink.Put(std::string_view(buf, static_cast<size_t>(n)))) return false;
+            }
+        },
+        options);
+    close(in);
+    if (readError) return os::FileResult::Failure(readError, from);
+    return r;
 }
 
 // kNewer: copy when missing or older than the source; kMissing: only when missing.
@@ -55,8 +69,8 @@ bool Place(const std::string& from, const std::string& to, Policy policy, mode_t
     if (from.empty() || !Stat(from, &src) || !S_ISREG(src.st_mode)) return true;  // nothing to copy
     bool have = Stat(to, &dst);
     if (have && (policy == kMissing || dst.st_mtime >= src.st_mtime)) return true;
-    if (!CopyFile(from, to, mode)) {
-        log->push_back("failed to copy " + from + " to " + to);
+    if (os::FileResult r = CopyFile(from, to, mode); !r) {
+        log->push_back("failed to copy " + from + ": " + r.Message());
         return false;
     }
     log->push_back((have ? "updated " : "installed ") + to);

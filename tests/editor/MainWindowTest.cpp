@@ -4,8 +4,11 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "editor/Ui_FestivalEdit.h"
 #include "festivals/ListFileWriter.h"
+#include "platform/os/FaultSim.h"
 
 using namespace edtest;
 
@@ -398,11 +401,11 @@ TEST_F(MainWindowTest, FailedSaveSaysSoAndKeepsTheListForAnotherTry) {
     const bool canWrite = access((root_ + "/Widgets/Moonleaf").c_str(), W_OK) == 0;  // root ignores modes
     if (canWrite) {
         std::filesystem::permissions(root_ + "/Widgets/Moonleaf", std::filesystem::perms::owner_all);
-        SetSaveFaultHook([](SaveStep step, int64_t) { return step == SaveStep::Rename; });
+        os::SetFaultHook([](os::FaultSite s, int64_t) { return s == os::FaultSite::ReplaceRename ? EIO : 0; });
     }
     KvDialogScript::AnswerMessageBox(1);
     Command(w, CSampleMainWnd::kToolbarId, 2);
-    SetSaveFaultHook({});
+    os::SetFaultHook({});
     std::filesystem::permissions(root_ + "/Widgets/Moonleaf", std::filesystem::perms::owner_all);
     EXPECT_EQ(DialogTexts(), std::vector<std::string>{"保存失败"});
     EXPECT_EQ(ReadList(), before);

@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "festivals/FestivalStore.h"
 #include "festivals/ListFileWriter.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/FaultSim.h"
 #include "tests/festivals/TestFiles.h"
 
 using festtest::Dump;
@@ -172,34 +175,36 @@ TEST(ListFileWriter, FailureAtAnyStepKeepsTheOldFile) {
     const std::string old = "#old\n[Solar]\n20100101|keep|me\n";
     const int64_t lines = 14 + 11;
 
+    using os::FaultSite;
     struct Fault {
-        SaveStep step;
+        FaultSite step;
         int64_t line;
     };
-    std::vector<Fault> faults = {{SaveStep::CreateTemp, -1}, {SaveStep::Flush, -1}, {SaveStep::Sync, -1},
-                                 {SaveStep::Close, -1}, {SaveStep::Rename, -1}};
-    for (int64_t i = 0; i < lines; ++i) faults.push_back({SaveStep::WriteLine, i});
+    std::vector<Fault> faults = {{FaultSite::ReplaceCreateTemp, -1}, {FaultSite::ReplaceFlush, -1},
+                                 {FaultSite::ReplaceSync, -1},       {FaultSite::ReplaceClose, -1},
+                                 {FaultSite::ReplaceLink, -1},       {FaultSite::ReplaceRename, -1}};
+    for (int64_t i = 0; i < lines; ++i) faults.push_back({FaultSite::ReplaceWrite, i});
 
     for (const Fault& f : faults) {
-        SCOPED_TRACE("step " + std::to_string(static_cast<int>(f.step)) + " line " + std::to_string(f.line));
+        SCOPED_TRACE(std::string("step ") + os::FaultSiteName(f.step) + " line " + std::to_string(f.line));
         festtest::WriteBytes(path, old);
         int hits = 0;
-        SetSaveFaultHook([&](SaveStep step, int64_t line) {
+        os::SetFaultHook([&](FaultSite step, int64_t line) {
             const bool fail = step == f.step && line == f.line;
             hits += fail;
-            return fail;
+            return fail ? EIO : 0;
         });
         EXPECT_FALSE(store.Save(kvtext::FromUtf8(path)));
-        SetSaveFaultHook(nullptr);
+        os::SetFaultHook({});
         EXPECT_EQ(hits, 1);
         EXPECT_EQ(festtest::ReadBytes(path), old);
         EXPECT_EQ(dir.Entries(), std::vector<std::string>{"sys_festivals.txt"});
     }
     // One line more than the file has: the hook never fires and the save
     // goes through.
-    SetSaveFaultHook([&](SaveStep step, int64_t line) { return step == SaveStep::WriteLine && line == lines; });
+    os::SetFaultHook([&](FaultSite step, int64_t line) { return step == FaultSite::ReplaceWrite && line == lines ? EIO : 0; });
     EXPECT_TRUE(store.Save(kvtext::FromUtf8(path)));
-    SetSaveFaultHook(nullptr);
+    os::SetFaultHook({});
     EXPECT_EQ(festtest::ReadBytes(path), ListFileText(store));
 }
 

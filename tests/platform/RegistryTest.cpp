@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "platform/os/FaultSim.h"
 #include "platform/os/Registry.h"
 
 namespace {
@@ -23,7 +25,7 @@ protected:
         setenv("MOONLEAF_ROOT", root_.c_str(), 1);
     }
     void TearDown() override {
-        os::SetRegistryFaultHook(nullptr);
+        os::SetFaultHook({});
         std::string cmd = "rm -rf '" + root_ + "'";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
     }
@@ -170,28 +172,29 @@ TEST_F(RegistryTest, DamagedStoreFailsEveryCallCleanly) {
 
 TEST_F(RegistryTest, InjectedFaultAtEachStepFailsThatCallOnly) {
     RegCloseKey(Create());
-    for (const char* step : {"open", "find-key", "query", "set", "delete-value"}) {
-        SCOPED_TRACE(step);
-        std::string failing = step;
-        os::SetRegistryFaultHook([&](const char* s) { return failing == s; });
+    using os::FaultSite;
+    for (FaultSite failing : {FaultSite::RegistryOpen, FaultSite::RegistryFindKey, FaultSite::RegistryQuery,
+                              FaultSite::RegistrySet, FaultSite::RegistryDeleteValue}) {
+        SCOPED_TRACE(os::FaultSiteName(failing));
+        os::SetFaultHook([&](FaultSite s, int64_t) { return s == failing ? EIO : 0; });
         HKEY k = nullptr;
         LONG r = RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ, &k);
-        if (failing == "open" || failing == "find-key") {
+        if (failing == FaultSite::RegistryOpen || failing == FaultSite::RegistryFindKey) {
             EXPECT_NE(r, ERROR_SUCCESS);
             EXPECT_EQ(k, nullptr);
         } else {
             ASSERT_EQ(r, ERROR_SUCCESS);
             DWORD v;
-            if (failing == "query") {
+            if (failing == FaultSite::RegistryQuery) {
                 EXPECT_EQ(GetDword(k, u"IsHide", &v), ERROR_CANTREAD);
-            } else if (failing == "set") {
+            } else if (failing == FaultSite::RegistrySet) {
                 EXPECT_EQ(SetDword(k, u"IsHide", 1), ERROR_CANTWRITE);
             } else {
                 EXPECT_EQ(RegDeleteValueW(k, u"IsHide"), ERROR_CANTWRITE);
             }
             RegCloseKey(k);
         }
-        os::SetRegistryFaultHook(nullptr);
+        os::SetFaultHook({});
         k = Create();
         EXPECT_EQ(SetDword(k, u"IsHide", 7), ERROR_SUCCESS);  // and the store still works afterwards
         RegCloseKey(k);

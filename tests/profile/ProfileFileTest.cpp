@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
 
 #include "ProfileTestUtil.h"
 #include "profile/ProfileFile.h"
+#include "platform/os/FaultSim.h"
 #include "profile/ProfileIo.h"
 
 using namespace profile;
@@ -254,19 +256,19 @@ TEST(ProfileFile, FailedWriteLeavesTheFileWhole) {
     };
     for (const auto& w : kWrites) {
         // Count the steps of a clean write first.
-        std::vector<io::Step> steps;
+        std::vector<os::FaultSite> steps;
         WriteBytes(file, old);
-        io::SetFaultHook([&](io::Step s) { steps.push_back(s); return false; });
+        os::SetFaultHook([&](os::FaultSite s, int64_t) { steps.push_back(s); return 0; });
         ASSERT_TRUE(ProfileWriteString(w.section, w.key, w.value, path.c_str()));
         ASSERT_EQ(ReadBytes(file), w.expected);
         ASSERT_GE(steps.size(), 6u);
         for (size_t failAt = 0; failAt < steps.size(); ++failAt) {
-            SCOPED_TRACE(std::string(w.name) + " failing at " + io::StepName(steps[failAt]));
+            SCOPED_TRACE(std::string(w.name) + " failing at " + os::FaultSiteName(steps[failAt]));
             WriteBytes(file, old);
             size_t seen = 0;
-            io::SetFaultHook([&](io::Step) { return seen++ == failAt; });
+            os::SetFaultHook([&](os::FaultSite, int64_t) { return seen++ == failAt ? EIO : 0; });
             bool ok = ProfileWriteString(w.section, w.key, w.value, path.c_str());
-            if (steps[failAt] == io::Step::SyncFolder) {
+            if (steps[failAt] == os::FaultSite::ReplaceSyncFolder) {
                 EXPECT_TRUE(ok);
                 EXPECT_EQ(ReadBytes(file), w.expected);
             } else {
@@ -277,11 +279,11 @@ TEST(ProfileFile, FailedWriteLeavesTheFileWhole) {
         }
     }
     // Creating fails whole as well: no file, or a file with the mark.
-    io::SetFaultHook([](io::Step s) { return s == io::Step::Write; });
+    os::SetFaultHook([](os::FaultSite s, int64_t) { return s == os::FaultSite::ReplaceWrite ? EIO : 0; });
     std::u16string created = dir.File16("new.ini");
     EXPECT_FALSE(ProfileCreate(created.c_str()));
     EXPECT_EQ(dir.Files(), std::vector<std::string>{"skin.ini"});
-    io::SetFaultHook(nullptr);
+    os::SetFaultHook({});
 }
 
 TEST(ProfileFile, CountsLoadsAndWrites) {

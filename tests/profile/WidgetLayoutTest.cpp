@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "ProfileTestUtil.h"
+#include "platform/os/FaultSim.h"
 #include "profile/ProfileIo.h"
 #include "widget/model/WidgetLayout.h"
 #include "tests/common/Subprocess.h"
@@ -167,14 +170,14 @@ TEST(WidgetLayout, FailedWriteKeepsTheSkin) {
     TempDir dir;
     const std::string partial = Utf16File("[Config]\r\n  iniVersion=100\r\n[Widget]\r\n  Width=2");
     WriteBytes(IniFile(dir), partial);
-    profile::io::SetFaultHook([](profile::io::Step s) { return s == profile::io::Step::Rename; });
+    os::SetFaultHook([](os::FaultSite s, int64_t) { return s == os::FaultSite::ReplaceRename ? EIO : 0; });
     {
         WidgetLayout layout(IniPath(dir).c_str());
         EXPECT_EQ(layout.Width(), 2);
         EXPECT_EQ(layout.Height(), 2);
         EXPECT_EQ(layout.yearMonth.FontSize(), 36);
     }
-    profile::io::SetFaultHook(nullptr);
+    os::SetFaultHook({});
     EXPECT_EQ(ReadBytes(IniFile(dir)), partial);
     EXPECT_EQ(dir.Files().size(), 1u);
 }

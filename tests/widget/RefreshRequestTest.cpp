@@ -1,8 +1,10 @@
 // Both sides of the refresh handshake over the registry store.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 
+#include "platform/os/FaultSim.h"
 #include "platform/os/Registry.h"
 #include "tests/widget/WidgetFixture.h"
 #include "widget/model/RefreshRequest.h"
@@ -11,7 +13,7 @@ namespace {
 
 class RefreshRequestTest : public ::testing::Test {
 protected:
-    void TearDown() override { os::SetRegistryFaultHook({}); }
+    void TearDown() override { os::SetFaultHook({}); }
 
     // The shell's record of the installed widget: the key and, optionally, IsHide.
     void InstallKey(bool withIsHide, DWORD isHide = 0) {
@@ -125,9 +127,9 @@ TEST_F(RefreshRequestTest, ValueOfAnotherTypeIsNoRequestAndStaysUntouched) {
 TEST_F(RefreshRequestTest, ReadFailureNeverOverwritesAPendingRequest) {
     InstallKey(true);
     ASSERT_TRUE(RequestWidgetRefresh());
-    os::SetRegistryFaultHook([](const char* step) { return std::string(step) == "query"; });
+    os::SetFaultHook([](os::FaultSite site, int64_t) { return site == os::FaultSite::RegistryQuery ? EIO : 0; });
     EXPECT_EQ(ReadRefreshRequest(), 0u);
-    os::SetRegistryFaultHook({});
+    os::SetFaultHook({});
     EXPECT_EQ(ReadRefreshRequest(), kRefreshRequestMarker);
 }
 
