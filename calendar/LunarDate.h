@@ -25,7 +25,7 @@ public:
     // and last day of lunar years lunar::kFirstYear..kLastYear; checked
     // against the table at compile time).
     static constexpr SolarDate kFirstDate = {1900, 1, 31, 3};
-    static constexpr SolarDate kLastDate = {2050, 1, 22, 6};
+    static constexpr SolarDate kLastDate = {2101, 1, 28, 5};
 
     // Not yet converted; makes sure the widget's festival store exists.
     LunarDate(int32_t year, int32_t month, int32_t day);

@@ -14,7 +14,7 @@ namespace lunar {
 // (conversion, out-of-range rule, year walk, widget, editor, moonleaf) follows
 // these constants and LunarDate::kFirstDate / kLastDate.
 constexpr int32_t kFirstYear = 1900;
-constexpr int32_t kLastYear = 2049;
+constexpr int32_t kLastYear = 2100;
 constexpr int32_t kYearCount = kLastYear - kFirstYear + 1;
 constexpr int32_t kTermFirstYear = kFirstYear;
 constexpr int32_t kTermLastYear = kLastYear + 1;

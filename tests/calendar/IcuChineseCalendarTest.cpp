@@ -5,9 +5,10 @@
 // 20 minutes of Beijing midnight it can put the event on the wrong day, and
 // then a month starts a day early or late, or the leap month moves. Those
 // days are listed below, each with its cause; everywhere else the two must
-// agree exactly. The event times are Beijing time (UTC+8) from full-precision
-// ephemerides (ERFA/VSOP87 for the Sun, Meeus's lunar theory for new moons),
-// and the engine's dates on these runs agree with the official calendar.
+// agree exactly. The event times are Beijing time (UTC+8) from the table
+// generator (tools/lunartables: DE431 through the Swiss Ephemeris); up to 2049
+// the engine's dates on these runs agree with the official calendar, after it
+// with the generator's best computation (see tools/lunartables/README.md).
 #include <gtest/gtest.h>
 #include <unicode/ucal.h>
 
@@ -64,6 +65,11 @@ const ExpectedRun kExpectedDifferences[] = {
      "new moon at 2027-02-06 23:56: New Year is 02-06; ICU starts it on 02-07"},
     {{2030, 2, 2}, {2030, 3, 3}, {2029, 12, 30, false}, {2030, 1, 1, false},
      "new moon at 2030-02-03 00:08: New Year is 02-03; ICU starts it on 02-02"},
+    {{2070, 3, 12}, {2070, 4, 10}, {2070, 2, 1, false}, {2070, 1, 30, false},
+     "new moon at 2070-03-12 23:52:50: the 2nd month starts 03-12; ICU starts it on 03-13"},
+    {{2097, 8, 7}, {2097, 9, 5}, {2097, 6, 30, false}, {2097, 7, 1, false},
+     "new moon at 2097-08-08 00:01:26, inside the doubt margin of 214 s (Delta T forecast): the 7th month "
+     "starts 08-08; ICU, with a larger Delta T, starts it on 08-07"},
 };
 
 class IcuChinese {
@@ -141,7 +147,7 @@ TEST(IcuChineseCalendar, EveryDayAgreesExceptTheListedRuns) {
         EXPECT_EQ(found[i].icu, run.icu);
         days += found[i].last - found[i].first + 1;
     }
-    EXPECT_EQ(days, 387);
+    EXPECT_EQ(days, 447);
     // A difference not listed above, for the failure message.
     for (size_t i = expected; i < found.size(); ++i) {
         ADD_FAILURE() << "unlisted difference from day " << found[i].first << " to " << found[i].last

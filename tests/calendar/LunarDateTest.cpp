@@ -57,7 +57,19 @@ TEST(LunarDate, ConversionCases) {
         {2023, 3, 22, 2023, 2, 1, 3, true, u"二月", u"初一"},
         {2023, 4, 20, 2023, 3, 1, 4, false, u"三月", u"初一"},
         {2049, 12, 31, 2049, 12, 7, 12, false, u"腊月", u"初七"},
-        {2050, 1, 22, 2049, 12, 29, 12, false, u"腊月", u"廿九"},  // last convertible day
+        {2050, 1, 22, 2049, 12, 29, 12, false, u"腊月", u"廿九"},  // the old table's last day
+        {2050, 1, 23, 2050, 1, 1, 1, false, u"正月", u"初一"},
+        {2101, 1, 28, 2100, 12, 29, 12, false, u"腊月", u"廿九"},  // last convertible day
+        // New moons within a minute of midnight, decided by the computation.
+        {2057, 9, 28, 2057, 8, 30, 8, false, u"八月", u"三十"},
+        {2057, 9, 29, 2057, 9, 1, 9, false, u"九月", u"初一"},   // 00:00:36
+        {2089, 9, 4, 2089, 8, 1, 8, false, u"八月", u"初一"},    // 23:59:06
+        {2097, 8, 7, 2097, 6, 30, 6, false, u"六月", u"三十"},
+        {2097, 8, 8, 2097, 7, 1, 7, false, u"七月", u"初一"},    // 00:01:26
+        // 1914-1920: months of the official calendar reckoned in Beijing
+        // local mean time, a day before the UTC+8 new moon.
+        {1914, 11, 17, 1914, 10, 1, 11, false, u"十月", u"初一"},  // after a leap 5th month
+        {1920, 11, 10, 1920, 10, 1, 10, false, u"十月", u"初一"},
         // Days 20 and 21.
         {2010, 3, 5, 2010, 1, 20, 1, false, u"正月", u"二十"},
         {2010, 3, 6, 2010, 1, 21, 1, false, u"正月", u"廿一"},
@@ -101,7 +113,7 @@ TEST(LunarDate, LoadMonthLengths) {
     EXPECT_EQ(day.monthDays[12], 0);
 
     // Outside the table: all zero, nothing read.
-    LunarDate outside(2060, 1, 1);
+    LunarDate outside(lunar::kLastYear + 10, 1, 1);
     outside.ToLunar();
     outside.LoadMonthLengths();
     for (int i = 0; i < 13; ++i) EXPECT_EQ(outside.monthDays[i], 0) << i;
@@ -257,14 +269,14 @@ TEST(LunarDate, SolarTermsDependOnlyOnTheGregorianMonth) {
 TEST(LunarDate, OutsideTheTableIsNotConverted) {
     const struct {
         int32_t y, m, d;
-        bool termsKnown;  // Gregorian year 1900..2050 with a real month
+        bool termsKnown;  // Gregorian year 1900..2101 with a real month
     } kCases[] = {
         {1900, 1, 30, true},   // the day before the first
         {1900, 1, 1, true},
         {1899, 12, 31, false},
-        {2050, 1, 23, true},   // the day after the last
-        {2050, 12, 31, true},
-        {2051, 1, 1, false},
+        {2101, 1, 29, true},   // the day after the last
+        {2101, 12, 31, true},
+        {2102, 1, 1, false},
         {1, 1, 1, false},
         {9999, 12, 31, false},
         {0, 1, 1, false},
@@ -373,10 +385,10 @@ TEST(LunarDate, EveryDayOfTheRangeIsConsistent) {
 
         prev = day;
     }
-    EXPECT_EQ(days, 54779);
-    EXPECT_EQ(t.year, 2050);
+    EXPECT_EQ(days, 73412);
+    EXPECT_EQ(t.year, 2101);
     EXPECT_EQ(t.month, 1);
-    EXPECT_EQ(t.day, 23);
+    EXPECT_EQ(t.day, 29);
 }
 
 }  // namespace

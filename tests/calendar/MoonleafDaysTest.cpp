@@ -33,13 +33,15 @@ TEST(MoonleafDays, Lines) {
         {"2020-05-23", "2020-05-23\t6\t2020\t4\t1\t1\t5\t四月\t初一\t庚子\t鼠\t辛巳\t丙寅\t5\t立夏\t20\t小满"},
         {"1900-01-31", "1900-01-31\t3\t1900\t1\t1\t0\t1\t正月\t初一\t庚子\t鼠\t戊寅\t甲辰\t6\t小寒\t20\t大寒"},
         {"2050-01-22", "2050-01-22\t6\t2049\t12\t29\t0\t12\t腊月\t廿九\t己巳\t蛇\t丁丑\t壬寅\t5\t小寒\t20\t大寒"},
+        {"2050-01-23", "2050-01-23\t7\t2050\t1\t1\t0\t1\t正月\t初一\t庚午\t马\t戊寅\t癸卯\t5\t小寒\t20\t大寒"},
+        {"2101-01-28", "2101-01-28\t5\t2100\t12\t29\t0\t12\t腊月\t廿九\t庚申\t猴\t己丑\t乙亥\t5\t小寒\t20\t大寒"},
         // Outside the lunar table: the date and weekday, every other column
         // empty, even where the Gregorian month's solar terms are known.
-        {"2050-01-23", "2050-01-23\t7\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"},
-        {"2050-09-07", "2050-09-07\t3\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"},
+        {"2101-01-29", "2101-01-29\t6\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"},
+        {"2101-09-07", "2101-09-07\t3\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"},
         {"1900-01-30", "1900-01-30\t2\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"},
         {"1899-12-31", "1899-12-31\t7\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"},
-        {"2051-01-01", "2051-01-01\t7\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"},
+        {"2102-01-01", "2102-01-01\t7\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"},
         {"0001-01-01", "0001-01-01\t6\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"},  // Julian weekday rule
     };
     for (const auto& c : kCases) {
@@ -55,17 +57,17 @@ TEST(MoonleafDays, Lines) {
 }
 
 TEST(MoonleafDays, WholeRangeHasOneLinePerDayWithSeventeenColumns) {
-    const ToolRun r = Moonleaf("days 1899-12-01 2050-02-28");
+    const ToolRun r = Moonleaf("days 1899-12-01 2101-02-28");
     ASSERT_EQ(r.status, 0);
     const auto lines = Lines(r.out);
-    ASSERT_EQ(lines.size(), 1u + 54779 + 61 + 37);
+    ASSERT_EQ(lines.size(), 1u + 73412 + 61 + 31);
     for (const auto& line : lines) {
         size_t tabs = 0;
         for (char ch : line) tabs += ch == '\t';
         ASSERT_EQ(tabs, 16u) << line;
     }
     EXPECT_EQ(lines[1].substr(0, 10), "1899-12-01");
-    EXPECT_EQ(lines.back().substr(0, 10), "2050-02-28");
+    EXPECT_EQ(lines.back().substr(0, 10), "2101-02-28");
 }
 
 TEST(MoonleafDays, MalformedArgumentsAreUsageErrors) {

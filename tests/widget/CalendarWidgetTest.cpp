@@ -288,7 +288,7 @@ TEST(CalendarWidget, DestructionStopsTimersAndReturnsIdentifiers) {
 // `moonleaf day` prints what the widget shows: the same lines for the same
 // day and list, in and out of the engine's range.
 TEST(CalendarWidget, MoonleafDayPrintsTheWidgetsLines) {
-    for (const char* date : {"2010-02-13", "2010-02-14", "2012-02-29", "2050-01-23"}) {
+    for (const char* date : {"2010-02-13", "2010-02-14", "2012-02-29", "2101-01-29"}) {
         SCOPED_TRACE(date);
         HarnessOptions o;
         const std::string start = std::string(date) + " 12:00:00";

@@ -133,8 +133,8 @@ TEST_F(DayModelTest, OutsideTheEngineRangeKeepsGregorianLines) {
     } kCases[] = {
         {1900, 1, 30, "1900年1月", "TUESDAY", "大寒(20)"},  // one day before the table starts
         {1899, 12, 31, "1899年12月", "SUNDAY", ""},
-        {2050, 1, 23, "2050年1月", "SUNDAY", "大寒(20)"},   // one day after the table ends
-        {2100, 6, 1, "2100年6月", "TUESDAY", ""},
+        {2101, 1, 29, "2101年1月", "SATURDAY", "大寒(20)"},  // one day after the table ends
+        {2102, 6, 1, "2102年6月", "THURSDAY", ""},
         {1, 1, 1, "0001年1月", "SATURDAY", ""},
     };
     for (const auto& c : kCases) {
@@ -152,10 +152,11 @@ TEST_F(DayModelTest, OutsideTheEngineRangeKeepsGregorianLines) {
         EXPECT_EQ(v.iconCount[kLunarBirthdayIcon], 0);
     }
     EXPECT_TRUE(Day(1900, 1, 31).lunarKnown);
-    EXPECT_TRUE(Day(2050, 1, 22).lunarKnown);
+    EXPECT_TRUE(Day(2050, 1, 23).lunarKnown);
+    EXPECT_TRUE(Day(2101, 1, 28).lunarKnown);
     // The Gregorian festival line still works out of range.
     widgettest::RemoveList(root);
-    EXPECT_EQ(U8(Day(2100, 1, 1).text[kLunarHoliday]), " 元旦");
+    EXPECT_EQ(U8(Day(2102, 1, 1).text[kLunarHoliday]), " 元旦");
 }
 
 std::vector<std::string> Items(const DayMenu& menu) {

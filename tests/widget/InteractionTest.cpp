@@ -182,16 +182,16 @@ TEST(DayBrowsing, AnimationTimerNeverReachesADestroyedDayElement) {
 
 TEST(DayBrowsing, PastTheEngineRangeShowsGregorianLinesOnly) {
     HarnessOptions o;
-    o.start = "2050-01-22 12:00:00";
+    o.start = "2101-01-28 12:00:00";
     WidgetHarness h(o);
     h.Tick();
-    EXPECT_EQ(h.Text(daymodel::kLunarYear), "己巳(蛇)年");
+    EXPECT_EQ(h.Text(daymodel::kLunarYear), "庚申(猴)年");
     EXPECT_TRUE(h.widget->Zodiac()->HasPicture());
     h.Drag(kDragX, kDragY, kDragY + 40);
     h.RunMs(900);
-    EXPECT_EQ(h.Text(daymodel::kYearMonth), "2050年1月");
-    EXPECT_EQ(h.Text(daymodel::kDay), "23");
-    EXPECT_EQ(h.Text(daymodel::kWeekdayCN), "星期日");
+    EXPECT_EQ(h.Text(daymodel::kYearMonth), "2101年1月");
+    EXPECT_EQ(h.Text(daymodel::kDay), "29");
+    EXPECT_EQ(h.Text(daymodel::kWeekdayCN), "星期六");
     EXPECT_EQ(h.Text(daymodel::kLunarYear), "");
     EXPECT_EQ(h.Text(daymodel::kLunarMonthDay), "");
     EXPECT_EQ(h.Text(daymodel::kGanzhiMonthDay), "");
@@ -199,8 +199,8 @@ TEST(DayBrowsing, PastTheEngineRangeShowsGregorianLinesOnly) {
     // And back into the range.
     h.Drag(kDragX, kDragY, kDragY - 40);
     h.RunMs(900);
-    EXPECT_EQ(h.Text(daymodel::kDay), "22");
-    EXPECT_EQ(h.Text(daymodel::kLunarYear), "己巳(蛇)年");
+    EXPECT_EQ(h.Text(daymodel::kDay), "28");
+    EXPECT_EQ(h.Text(daymodel::kLunarYear), "庚申(猴)年");
     EXPECT_TRUE(h.widget->Zodiac()->HasPicture());
 }
 
