@@ -1,4 +1,4 @@
-// The `moonleaf days` and `moonleaf day` commands, run as a user would.
+// The `moonleaf days`, `day`, `terms` and `newmoons` commands, run as a user would.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -79,6 +79,51 @@ TEST(MoonleafDays, MalformedArgumentsAreUsageErrors) {
         "day 2010-02-30", "day 2010-02-14 2010-02-15", "day tomorrow",
     };
     for (const char* args : kArgs) {
+        SCOPED_TRACE(args);
+        const ToolRun r = Moonleaf(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err, "");
+    }
+}
+
+TEST(MoonleafInstants, TermsAndNewMoonsOfAYear) {
+    const struct {
+        const char* args;
+        size_t lines;
+        const char* first;
+        const char* marked;  // a line ending in " ?", or "" when none does
+    } kCases[] = {
+        {"terms 2010", 24, "2010-01-05 19:08 小寒", ""},
+        {"terms 1900", 24, "1900-01-06 02:03 小寒", ""},
+        {"terms 2101", 24, "2101-01-05 21:08 小寒", ""},
+        {"terms 1951", 24, "1951-01-06 11:30 小寒", "1951-12-23 00:00 冬至 ?"},
+        {"terms 2084", 24, "2084-01-05 18:16 小寒", "2084-03-20 00:00 春分 ?"},
+        {"newmoons 2023", 12, "2023-01-22 04:53", ""},
+        {"newmoons 2057", 13, "2057-01-05 17:49", "2057-09-29 00:00 ?"},
+        {"newmoons 2089", 12, "2089-01-12 04:18", "2089-09-04 23:59 ?"},
+        {"newmoons 2097", 12, "2097-01-13 23:01", "2097-08-08 00:01 ?"},
+        {"newmoons 2101", 12, "2101-01-29 20:26", ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.args);
+        const ToolRun r = Moonleaf(c.args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        const auto lines = Lines(r.out);
+        ASSERT_EQ(lines.size(), c.lines);
+        EXPECT_EQ(lines[0], c.first);
+        std::string marked;
+        for (const auto& line : lines) {
+            if (line.size() > 2 && line.compare(line.size() - 2, 2, " ?") == 0) marked += line;
+        }
+        EXPECT_EQ(marked, c.marked);
+    }
+}
+
+TEST(MoonleafInstants, BadYearsAreUsageErrors) {
+    for (const char* args : {"terms", "terms 1899", "terms 2102", "terms 210", "terms 20101", "terms 2O10",
+                             "newmoons", "newmoons 2010 2011", "newmoons 1899", "newmoons -2010"}) {
         SCOPED_TRACE(args);
         const ToolRun r = Moonleaf(args);
         EXPECT_EQ(r.status, 2);
