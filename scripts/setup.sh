@@ -11,6 +11,8 @@ PACKAGES=(
   libsdl2-dev libcairo2-dev libpango1.0-dev fonts-wqy-microhei
   python3-cairo python3-gi python3-gi-cairo gir1.2-pango-1.0 fonts-arphic-ukai
   xvfb xdotool imagemagick x11-utils
+  libical-dev libcurl4-openssl-dev libxml2-dev
+  python3-radicale khal python3-icalendar python3-dateutil python3-caldav
 )
 
 missing=()

@@ -1,0 +1,165 @@
+#include "export/DaySource.h"
+
+#include <map>
+
+#include "calendar/LunarDate.h"
+#include "calendar/WidgetStore.h"
+#include "festivals/FestivalRecord.h"
+#include "festivals/FestivalStore.h"
+#include "widget/model/DayModel.h"
+
+namespace calexport {
+
+namespace {
+
+// The festival store's records of `kinds` on first/second, in query order.
+std::vector<const FestivalRecord*> Candidates(FestivalStore* store, int32_t first, int32_t second,
+                                              std::initializer_list<int32_t> kinds) {
+    std::vector<const FestivalRecord*> out;
+    for (int32_t kind : kinds) {
+        store->ViewDate(first, second, kind, 0);
+        for (unsigned i = 0; i < store->ViewCount(); ++i) out.push_back(store->ViewAt(i));
+    }
+    return out;
+}
+
+EventKind KindOf(const FestivalRecord& r) {
+    switch (r.kind) {
+        case Lunar: return EventKind::LunarFestival;
+        case LunarHoliday: return EventKind::LunarHoliday;
+        case Solar: return EventKind::SolarFestival;
+        default: return EventKind::SolarHoliday;
+    }
+}
+
+bool SameDay(const FestivalRecord& r, const SolarDate& d) {
+    return r.year == d.year && r.month == d.month && r.day == d.day;
+}
+
+}  // namespace
+
+std::vector<const FestivalRecord*> ShownInLine(std::u16string_view line,
+                                               const std::vector<const FestivalRecord*>& candidates) {
+    std::vector<const FestivalRecord*> shown;
+    size_t pos = 0;
+    for (const FestivalRecord* r : candidates) {
+        const char16_t* name = r->name.Get();
+        if (!name) continue;
+        const std::u16string_view n(name);
+        if (pos + 1 + n.size() > line.size() || line[pos] != u' ' || line.substr(pos + 1, n.size()) != n) continue;
+        const size_t end = pos + 1 + n.size();
+        if (end != line.size() && line[end] != u' ') continue;
+        shown.push_back(r);
+        pos = end;
+    }
+    return shown;
+}
+
+DaySource::DaySource() {
+    EnsureWidgetFestivalStore();
+    store_ = WidgetFestivalStore();
+}
+
+void DaySource::Compute(const SolarDate& day, bool builtin, DayEntries* out) {
+    out->items.clear();
+    // Count-downs and count-ups are placed by DatedReminders; their icons
+    // need not be counted here.
+    daymodel::DayStyle style;
+    style.iconShown[daymodel::kCountDownIcon] = false;
+    style.iconShown[daymodel::kCountUpIcon] = false;
+    const daymodel::DayView view = daymodel::ComputeDay(day.year, day.month, day.day, style);
+
+    LunarDate lunar(day.year, day.month, day.day);
+    lunar.ToLunar();
+    auto add = [&](const FestivalRecord* r, EventKind kind, std::u16string text) {
+        out->items.push_back(DayEntry{r, kind, std::move(text), day});
+    };
+
+    // The two festival lines: the user's records the line shows, else the
+    // built-in name it fell back to.
+    auto line = [&](const std::u16string& text, std::vector<const FestivalRecord*> candidates, EventKind builtinKind) {
+        if (text.empty()) return;
+        const std::vector<const FestivalRecord*> shown = ShownInLine(text, candidates);
+        for (const FestivalRecord* r : shown) add(r, KindOf(*r), r->name.Get());
+        if (shown.empty() && builtin) add(nullptr, builtinKind, text.substr(1));
+    };
+    if (store_) {
+        line(view.text[daymodel::kLunarHoliday], Candidates(store_, day.month, day.day, {Solar, SolarHoliday}),
+             EventKind::BuiltinSolarFestival);
+        if (lunar.IsConverted())
+            line(view.text[daymodel::kSolarHoliday],
+                 Candidates(store_, lunar.lunarMonth, lunar.lunarDay, {Lunar, LunarHoliday}),
+                 EventKind::BuiltinLunarFestival);
+    } else if (builtin) {
+        line(view.text[daymodel::kLunarHoliday], {}, EventKind::BuiltinSolarFestival);
+        line(view.text[daymodel::kSolarHoliday], {}, EventKind::BuiltinLunarFestival);
+    }
+
+    // The day menus of the birthday and reminder icons; an entry's id is 16 +
+    // the record's index in the query the menu ran.
+    static const struct {
+        int icon;
+        EventKind kind;
+    } kMenus[] = {
+        {daymodel::kLunarBirthdayIcon, EventKind::LunarBirthday},
+        {daymodel::kSolarBirthdayIcon, EventKind::SolarBirthday},
+        {daymodel::kWeeklyReminderIcon, EventKind::WeeklyReminder},
+        {daymodel::kMonthlyReminderIcon, EventKind::MonthlyReminder},
+    };
+    for (const auto& m : kMenus) {
+        if (view.iconCount[m.icon] < 1 || !store_) continue;
+        daymodel::DayMenu menu;
+        daymodel::BuildDayMenu(m.icon, day.year, day.month, day.day, &menu);
+        if (menu.items.empty()) continue;
+        switch (m.icon) {
+            case daymodel::kLunarBirthdayIcon: lunar.BirthdayCount(true); break;
+            case daymodel::kSolarBirthdayIcon: lunar.BirthdayCount(false); break;
+            case daymodel::kWeeklyReminderIcon: lunar.ReminderCount(Weekly); break;
+            default: lunar.ReminderCount(Monthly); break;
+        }
+        for (const daymodel::DayMenuItem& item : menu.items)
+            if (const FestivalRecord* r = store_->ViewAt(static_cast<unsigned>(item.id - 16)))
+                add(r, m.kind, item.text);
+    }
+
+    if (builtin) {
+        if (const SolarTermPair* t = lunar.SolarTerms()) {
+            if (t->firstName && static_cast<int32_t>(t->firstDay) == day.day) add(nullptr, EventKind::SolarTerm, t->firstName);
+            if (t->secondName && static_cast<int32_t>(t->secondDay) == day.day) add(nullptr, EventKind::SolarTerm, t->secondName);
+        }
+    }
+}
+
+std::vector<DayEntry> DaySource::DatedReminders(const SolarDate& first, const SolarDate& last) {
+    std::vector<DayEntry> out;
+    if (!store_) return out;
+    // The days on which some count-down ends or some count-up starts.
+    std::map<int32_t, SolarDate> days;
+    for (unsigned i = 0; i < store_->ListCount(SolarRemind); ++i) {
+        const FestivalRecord* r = store_->ListAt(SolarRemind, i);
+        if (r->deleted || (r->reminderKind != CountDown && r->reminderKind != CountUp)) continue;
+        if (!IsValidSolarDate(r->year, r->month, r->day)) continue;
+        const SolarDate d{r->year, r->month, r->day, WeekdayOf(r->year, r->month, r->day)};
+        if (DaysBetween(d, first) < 0 || DaysBetween(last, d) < 0) continue;
+        days.emplace(DayNumber(d), d);
+    }
+    for (const auto& [key, d] : days) {
+        for (const int icon : {daymodel::kCountDownIcon, daymodel::kCountUpIcon}) {
+            const int sub = icon == daymodel::kCountDownIcon ? CountDown : CountUp;
+            daymodel::DayMenu menu;
+            daymodel::BuildDayMenu(icon, d.year, d.month, d.day, &menu);
+            if (menu.items.empty()) continue;
+            LunarDate lunar(d.year, d.month, d.day);
+            lunar.ReminderCount(sub);
+            for (const daymodel::DayMenuItem& item : menu.items) {
+                const FestivalRecord* r = store_->ViewAt(static_cast<unsigned>(item.id - 16));
+                if (r && SameDay(*r, d))
+                    out.push_back(DayEntry{r, icon == daymodel::kCountDownIcon ? EventKind::CountDown : EventKind::CountUp,
+                                           item.text, d});
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace calexport
