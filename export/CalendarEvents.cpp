@@ -62,10 +62,14 @@ std::string DateDigits(const SolarDate& d) {
     return buf;
 }
 
+// What identifies a record: its kind, date fields and name (a reminder, which
+// has no name, by its text). Its other text (a birthday's detail, a
+// festival's detail) is content: changing it keeps the UID, so a calendar
+// updates the event in place.
 Digest RecordDigest(const FestivalRecord& r) {
     Digest h;
     h.Add(int64_t{r.kind}).Add(int64_t{r.reminderKind}).Add(int64_t{r.year}).Add(int64_t{r.month}).Add(int64_t{r.day});
-    h.Add(U8(r.name.Get())).Add(U8(r.detail.Get()));
+    h.Add(U8(r.kind == SolarRemind ? r.detail.Get() : r.name.Get()));
     return h;
 }
 
@@ -257,7 +261,7 @@ struct Builder {
             if (s.kind == EventKind::SolarFestival || s.kind == EventKind::SolarHoliday)
                 e.description = U8(s.record->detail.Get());
             Digest h = RecordDigest(*s.record);
-            h.Add(e.summary);
+            if (s.kind != EventKind::WeeklyReminder && s.kind != EventKind::MonthlyReminder) h.Add(e.summary);
             e.uid = "moonleaf-" + h.Hex();
             events.push_back(std::move(e));
         }
