@@ -212,12 +212,18 @@ int CalendarWidget::OnLButtonDown(UINT flags, int x, int y) {
     for (EventIcon* icon : icons) {
         if (icon) icon->pressed = false;
     }
+    // A visible icon takes a touch that lands on it even where it lies
+    // inside the day number's area; the day number keeps every other touch
+    // of that area.
+    for (EventIcon* icon : icons) {
+        if (icon && icon->Shown() && icon->OnLButtonDown(flags, x, y)) {
+            if (day) day->pressed = false;
+            return 0;
+        }
+    }
     if (day && day->Shown() && day->OnLButtonDown(flags, x, y)) {
         EnableScrollableParent(false);
         return 0;
-    }
-    for (EventIcon* icon : icons) {
-        if (icon && icon->Shown() && icon->OnLButtonDown(flags, x, y)) return 0;
     }
     return base;
 }

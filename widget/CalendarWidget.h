@@ -11,8 +11,8 @@
 // or while a browsed day is shown. The day part comes from the pure day
 // model (widget/model/DayModel.h), which `moonleaf day` prints as well.
 //
-// Touches: the widget grabs its children's touches; a touch goes to the day
-// number first, then to the icons in kind order. A double tap starts the
+// Touches: the widget grabs its children's touches; a touch-down goes to a
+// visible icon it lands on (kind order), else to the day number. A double tap starts the
 // skin's DoubleClick program, a long press starts Brimwell from the widget
 // folder.
 #pragma once

@@ -1,5 +1,7 @@
 #include "widget/DayElement.h"
 
+#include <algorithm>
+
 #include "platform/kv/FontHelper.h"
 #include "platform/kv/KvDC.h"
 #include "platform/kv/KvWindow.h"
@@ -55,6 +57,12 @@ int DayElement::OnLButtonDown(UINT flags, int x, int y) {
     pressed = HitTest(x, y);
     if (!pressed) return 0;
     StopAnimation();  // the new drag takes over from a roll still running
+    // The roll starts from the day the widget shows, which moves on by
+    // itself at midnight while the number stays idle.
+    if (widget && widget->shownDate.month != 0) {
+        upperDate = SolarDate{widget->shownDate.year, widget->shownDate.month, widget->shownDate.day, 0};
+        lowerDate = upperDate;
+    }
     lastDelta = 0;
     scrollOffset = 0;
     direction = 0;
@@ -177,6 +185,31 @@ void DayElement::AnimationTick() {
     if (widget) widget->ShowDate(chosen, true);
 }
 
+bool DayElement::ShowsBrowseCue() const {
+    if (!browsing || !settled) return false;
+    const SolarDate today = Today();
+    return upperDate.year != today.year || upperDate.month != today.month || upperDate.day != today.day;
+}
+
+void DayElement::PaintBrowseCue(HDC hdc, const RECT& win, const char16_t* text) {
+    // A translucent plate in the number's colour behind the digits, placed
+    // by the element's horizontal alignment and kept inside the element.
+    const SIZE ink = hdc->MeasureText(text);
+    const int winW = win.right - win.left;
+    const int winH = win.bottom - win.top;
+    const int w = std::min(winW, static_cast<int>(ink.cx) + 2 * kCuePadding);
+    const int h = std::min(winH, static_cast<int>(ink.cy) * 3 / 4 + 2 * kCuePadding);
+    const UINT format = GetDrawTextFormat();
+    int left = win.left;
+    if (format & DT_CENTER) left = win.left + (winW - w) / 2;
+    else if (format & DT_RIGHT) left = win.right - w;
+    int top = win.top;
+    if (format & DT_VCENTER) top = win.top + (winH - h) / 2;
+    else if (format & DT_BOTTOM) top = win.bottom - h;
+    const RECT plate{left, top, left + w, top + h};
+    hdc->FillRoundRect(plate, std::min(w, h) / 5, GetTextColor(), kCueAlpha);
+}
+
 void DayElement::PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate) {
     if (!browsing) {
         TextElement::PaintWin(hdc, rcWin, rcUpdate);
@@ -188,8 +221,9 @@ void DayElement::PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate) {
     HFONT old = SelectObject(hdc, font);
     char16_t text[16];
     if (settled) {
-        ::SetTextColor(hdc, GetTextColor());
         kvtext::Format(text, 16, u"%d", {settledDay});
+        if (ShowsBrowseCue()) PaintBrowseCue(hdc, *rcWin, text);
+        ::SetTextColor(hdc, GetTextColor());
         RECT r = *rcWin;
         DrawText(hdc, text, -1, &r, GetDrawTextFormat());
     } else {

@@ -28,6 +28,9 @@ public:
     static constexpr int kEndStep = 4;         // px per tick the roll slows down to
     // Grey of the rolling pair: red, green and blue 128.
     static constexpr COLORREF kRollingColor = 8421504;
+    // The browsed-day plate: opacity and padding around the digits.
+    static constexpr double kCueAlpha = 0.22;
+    static constexpr int kCuePadding = 8;
 
     DayElement(CalendarWidget* widget, const TextLayout* layout);
     ~DayElement() override;
@@ -46,6 +49,9 @@ public:
     int OnTimer(UINT id) override;
 
     bool IsAnimating() const { return animating; }
+    // The settled number stands for another day than today: it is drawn on a
+    // translucent plate so that a browsed day is not taken for today.
+    bool ShowsBrowseCue() const;
 
     int pressY = 0;
     int step = 0;
@@ -65,6 +71,7 @@ private:
     void DragStep(int y);
     void AnimationTick();
     void StopAnimation();
+    void PaintBrowseCue(HDC hdc, const RECT& win, const char16_t* text);
     static SolarDate Today();
     static SolarDate Next(SolarDate d);
     static SolarDate Previous(SolarDate d);

@@ -123,6 +123,73 @@ TEST(DayBrowsing, LongDragStepsTheYearMonthLineAcrossTheMonthEnd) {
     }
 }
 
+// The widget runs across midnights without being touched; the first drag
+// afterwards rolls from the day shown, not from the day the widget started.
+TEST(DayBrowsing, DragAfterARunOfDaysStartsFromTheDayShown) {
+    const struct {
+        const char* name;
+        int fingerPx;
+        const char* date;  // shown after the roll
+    } kCases[] = {
+        {"one step forward", 40, "2010-02-13"},
+        {"one step back", -40, "2010-02-11"},
+        {"released without moving", 0, "2010-02-12"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        HarnessOptions o;
+        o.start = "2010-02-10 12:00:00";
+        WidgetHarness h(o);
+        h.Tick();
+        ASSERT_EQ(h.Text(daymodel::kDay), "10");
+        h.fx->backend->VirtualClock().Advance(2ull * 24 * 3600 * 1000);  // two days later
+        h.Tick();
+        ASSERT_EQ(h.Text(daymodel::kDay), "12");
+        h.Drag(kDragX, kDragY, kDragY + c.fingerPx);
+        h.RunMs(900);
+        EXPECT_EQ(DateOf(h.widget->shownDate), c.date);
+        EXPECT_EQ(DateOf(h.widget->Day()->upperDate), c.date);
+    }
+}
+
+// A settled day other than today is drawn on a plate in the number's colour;
+// today, and the plain number after the browse period, have none.
+TEST(DayBrowsing, BrowsedDayHasACue) {
+    const struct {
+        const char* name;
+        int fingerPx;
+        int ticks;  // after the roll
+        bool cue;
+    } kCases[] = {
+        {"a browsed day", 40, 0, true},
+        {"rolled back to today", 20, 0, false},
+        {"back to today after the browse period", 40, 11, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        WidgetHarness h;
+        h.Tick();
+        h.Drag(kDragX, kDragY, kDragY + c.fingerPx);
+        h.RunMs(900);
+        h.Tick(c.ticks);
+        const DayElement* day = h.widget->Day();
+        EXPECT_EQ(day->ShowsBrowseCue(), c.cue);
+        std::vector<KvDrawRecord> log;
+        h.Loop().SetDrawRecorder(&log);
+        h.Loop().PaintAll();
+        h.Loop().SetDrawRecorder(nullptr);
+        // Plates in the number's colour inside the day number's box.
+        int plates = 0;
+        for (const auto& r : log) {
+            if (r.kind == KvDrawRecord::Fill && r.color == day->GetTextColor() && r.rect.left >= day->GetPosX() &&
+                r.rect.right <= day->GetPosX() + day->GetWidth() && r.rect.top >= day->GetPosY() &&
+                r.rect.bottom <= day->GetPosY() + day->GetHeight())
+                ++plates;
+        }
+        EXPECT_EQ(plates, c.cue ? 1 : 0);
+    }
+}
+
 TEST(DayBrowsing, RightmostTwentyPixelsStartNoDrag) {
     WidgetHarness h;
     h.Tick();
@@ -248,8 +315,35 @@ TEST(DayMenu, IconTapsListTheDaysEntries) {
         SCOPED_TRACE(c.kind);
         EXPECT_EQ(TapForMenu(h, c.x, c.y), c.dump);
     }
-    // The day number takes touches first where they overlap (x <= 220).
-    EXPECT_EQ(TapForMenu(h, 210, 85), "");
+}
+
+// The built-in layout puts the left icon column (x 200..230) inside the day
+// number's drag area (x 0..220): a touch on a visible icon goes to the icon,
+// every other touch of that area to the day number.
+TEST(DayMenu, IconsInsideTheDayNumbersAreaTakeTheirTouches) {
+    WidgetHarness h;
+    h.Tick();
+    const struct {
+        const char* name;
+        int x, y;
+        const char* dump;  // "" when no menu opens
+    } kCases[] = {
+        {"centre of the lunar birthday icon", 215, 85, "农历生日: 31岁生日 | B的21岁 [关闭]"},
+        {"centre of the weekly icon", 215, 125, "提醒: 周日打球 [关闭]"},
+        {"centre of the count-down icon", 215, 165, "倒计时: 今天0 | 还有7天 [关闭]"},
+        {"left edge of the count-down icon", 200, 165, "倒计时: 今天0 | 还有7天 [关闭]"},
+        {"day number left of the icons", 190, 85, ""},
+        {"day number between icon rows", 215, 105, ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TapForMenu(h, c.x, c.y), c.dump);
+        h.Tick(11);  // a tap on the day number browses; let it end
+    }
+    // A drag starting on an icon does not browse.
+    h.Drag(215, 85, 140);
+    h.RunMs(900);
+    EXPECT_FALSE(h.widget->Day()->browsing);
 }
 
 TEST(DayMenu, PressOnIconAndReleaseOutsideOpensNothing) {
@@ -308,6 +402,8 @@ TEST(DayMenu, BrowsedDayMenusCountFromTheShownDate) {
     EXPECT_EQ(TapForMenu(h, 225, 165), "倒计时: 还有1天 [关闭]");
 }
 
+// A count of two or more is drawn as white digits centred on a filled red
+// disc in the icon's top-right corner, inside the icon.
 TEST(EventIconBadge, CountOfTwoOrMoreIsDrawnTopRight) {
     WidgetHarness h;
     h.Tick();
