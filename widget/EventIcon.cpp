@@ -1,5 +1,7 @@
 #include "widget/EventIcon.h"
 
+#include <algorithm>
+
 #include "platform/kv/FontHelper.h"
 #include "platform/kv/KvDC.h"
 #include "platform/kv/base/KvText.h"
@@ -23,14 +25,22 @@ bool EventIcon::HitTest(int x, int y) const {
 void EventIcon::PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate) {
     ImageElement::PaintWin(hdc, rcWin, rcUpdate);
     if (count < 2 || !hdc || !rcWin) return;
-    SetBkMode(hdc, TRANSPARENT);
-    SetTextColor(hdc, kBadgeColor);
-    RECT r{rcWin->left + 2, rcWin->top, rcWin->left + GetWidth() - 2, rcWin->top + GetHeight() - 2};
-    HFONT font = FontHelper::GetFont(GetHeight() / 2, FW_NORMAL, 0, 0, 0, 0);
+    // The count as white digits on a filled red disc (a pill for wider
+    // numbers) in the icon's top-right corner: legible on any picture and
+    // any background.
+    HFONT font = FontHelper::GetFont(GetHeight() / 2, FW_BOLD, 0, 0, 0, 0);
     HFONT old = SelectObject(hdc, font);
     char16_t text[16];
     kvtext::Format(text, 16, u"%d", {count});
-    DrawText(hdc, text, -1, &r, DT_RIGHT);
+    const SIZE ink = hdc->MeasureText(text);
+    const int d = std::max(GetHeight() / 2 + 2, 1);
+    const int w = std::min(std::max(d, static_cast<int>(ink.cx) + d / 2), GetWidth());
+    const RECT disc{rcWin->left + GetWidth() - w, rcWin->top, rcWin->left + GetWidth(), rcWin->top + d};
+    hdc->FillRoundRect(disc, d / 2, kBadgeColor);
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, kBadgeTextColor);
+    RECT r = disc;
+    DrawText(hdc, text, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
     SelectObject(hdc, old);
     DeleteObject(font);
 }

@@ -1,8 +1,9 @@
 // EventIcon: one of the six event icons (kinds 0..5: lunar and Gregorian
 // birthdays, weekly and monthly reminders, count-downs, count-ups). Hidden
 // while the day has no entry of its kind; with two or more entries it shows
-// the count as a light-red badge in its top-right corner. A tap (press and
-// release on the icon) opens the day menu of its kind.
+// the count as a badge (white digits on a red disc) in its top-right
+// corner. A tap (press and release on the icon) opens the day menu of its
+// kind.
 #pragma once
 #include "widget/ImageElement.h"
 
@@ -10,8 +11,9 @@ class CalendarWidget;
 
 class EventIcon : public ImageElement {
 public:
-    // Colour of the count badge: red 255, green 64, blue 64.
-    static constexpr COLORREF kBadgeColor = 4210943;
+    // The count badge: a disc of red 208, green 36, blue 36 with white digits.
+    static constexpr COLORREF kBadgeColor = 0x002424D0;
+    static constexpr COLORREF kBadgeTextColor = 0x00FFFFFF;
 
     EventIcon(CalendarWidget* widget, const ImageLayout* layout);
 

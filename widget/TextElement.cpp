@@ -5,7 +5,9 @@ TextElement::TextElement(UiWin* parent, const TextLayout* layout) : layout(layou
     SetPos(layout->X(), layout->Y(), layout->W(), layout->H(), 0);
     SetTextSize(layout->FontSize());
     SetTextColor(static_cast<COLORREF>(layout->Color()));
-    SetDrawTextFormat(static_cast<UINT>(layout->Alignment()));
+    // A text longer than its box ends with "…" inside the box instead of
+    // running over its edges.
+    SetDrawTextFormat(static_cast<UINT>(layout->Alignment()) | DT_END_ELLIPSIS);
     SetTextWeight(layout->Weight());
     parent->AddChild(this);
 }

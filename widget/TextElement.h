@@ -1,5 +1,6 @@
 // TextElement: one text line of the widget, placed and styled from its
-// layout group. All drawing is UiStatic's.
+// layout group; a text too long for its box is cut with an ellipsis. All
+// drawing is UiStatic's.
 #pragma once
 #include "platform/kv/UiStatic.h"
 #include "widget/model/WidgetLayout.h"

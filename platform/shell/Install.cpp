@@ -24,6 +24,9 @@
 #ifndef ML_SAMPLE_LIST
 #define ML_SAMPLE_LIST ""
 #endif
+#ifndef ML_SKIN_PROFILE
+#define ML_SKIN_PROFILE ""
+#endif
 
 namespace {
 
@@ -85,6 +88,7 @@ InstallSources InstallSources::FromBuild() {
     s.editorProgram = EnvOr("MOONLEAF_EDITOR_PROGRAM", ML_EDITOR_PROGRAM);
     s.skinImages = EnvOr("MOONLEAF_SKIN_IMAGES", ML_SKIN_IMAGES);
     s.sampleList = EnvOr("MOONLEAF_SAMPLE_LIST", ML_SAMPLE_LIST);
+    s.skinProfile = EnvOr("MOONLEAF_SKIN_PROFILE", ML_SKIN_PROFILE);
     return s;
 }
 
@@ -98,6 +102,7 @@ bool InstallWidgetFolder(const InstallSources& sources, std::vector<std::string>
     ok &= Place(sources.widgetLibrary, folder + "/libWidgetMoonleaf.so", kNewer, 0755, log);
     ok &= Place(sources.editorProgram, folder + "/Brimwell", kNewer, 0755, log);
     ok &= Place(sources.sampleList, folder + "/sys_festivals.txt", kMissing, 0644, log);
+    ok &= Place(sources.skinProfile, folder + "/widgetcalendar.ini", kMissing, 0644, log);
     if (!sources.skinImages.empty()) {
         if (DIR* d = opendir(sources.skinImages.c_str())) {
             while (dirent* e = readdir(d)) {

@@ -13,6 +13,7 @@ struct InstallSources {
     std::string editorProgram;  // MOONLEAF_EDITOR_PROGRAM: Brimwell
     std::string skinImages;     // MOONLEAF_SKIN_IMAGES: folder of *.png
     std::string sampleList;     // MOONLEAF_SAMPLE_LIST: sys_festivals.txt
+    std::string skinProfile;    // MOONLEAF_SKIN_PROFILE: the skin's widgetcalendar.ini
     static InstallSources FromBuild();
 };
 
@@ -22,7 +23,8 @@ inline const char16_t* kWidgetRegistryKey = u"SOFTWARE\\Corvane\\Homedeck\\Main\
 
 // Creates the device root and \Widgets\Moonleaf\image, then copies what is
 // missing: the library and the editor also when the build's copy is newer
-// (so a rebuild reaches the device), pictures and the list only when absent
+// (so a rebuild reaches the device), pictures, the skin's widgetcalendar.ini
+// and the list only when absent
 // (the user's own files are never overwritten). Sources that do not exist
 // are skipped. Appends one line per action to `log`. False when a folder
 // cannot be created or a copy fails.

@@ -194,6 +194,9 @@ TEST_F(HomedeckTest, FirstRunInstallsTheRegistryKeyWithoutTouchingTheRequest) {
     struct stat st;
     EXPECT_EQ(stat((root_ + "/Widgets/Moonleaf/image/background.png").c_str(), &st), 0);
     EXPECT_EQ(stat((root_ + "/Widgets/Moonleaf/sys_festivals.txt").c_str(), &st), 0);
+    EXPECT_EQ(stat((root_ + "/Widgets/Moonleaf/widgetcalendar.ini").c_str(), &st), 0);
+    // The user's own profile is never replaced.
+    std::ofstream(root_ + "/Widgets/Moonleaf/widgetcalendar.ini", std::ios::trunc) << "own";
 
     // Values already there stay as they are.
     HKEY k = nullptr;
@@ -209,6 +212,7 @@ TEST_F(HomedeckTest, FirstRunInstallsTheRegistryKeyWithoutTouchingTheRequest) {
     ASSERT_EQ(values.size(), 2u);
     EXPECT_EQ(values[0].data, (std::vector<uint8_t>{0x46, 0x52, 0x4c, 0x4d}));  // FestRefreshReq
     EXPECT_EQ(values[1].data, (std::vector<uint8_t>{1, 0, 0, 0}));              // IsHide
+    EXPECT_EQ(Read(root_ + "/Widgets/Moonleaf/widgetcalendar.ini"), "own");
 }
 
 TEST_F(HomedeckTest, GridSizeOutsideOneToFourCountsAsFour) {

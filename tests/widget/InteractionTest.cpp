@@ -411,21 +411,28 @@ TEST(EventIconBadge, CountOfTwoOrMoreIsDrawnTopRight) {
     h.Loop().SetDrawRecorder(&log);
     h.Loop().PaintAll();
     h.Loop().SetDrawRecorder(nullptr);
-    // Counts 4, 1, 1, 1, 2, 1: badges on the first and the fifth icon only.
     std::vector<std::string> badges;
-    for (const auto& r : log) {
-        if (r.kind != KvDrawRecord::Text || r.color != EventIcon::kBadgeColor || r.format != DT_RIGHT) continue;
+    for (size_t i = 0; i + 1 < log.size(); ++i) {
+        const KvDrawRecord& disc = log[i];
+        const KvDrawRecord& digits = log[i + 1];
+        if (disc.kind != KvDrawRecord::Fill || disc.color != EventIcon::kBadgeColor) continue;
         for (int k = 0; k < 6; ++k) {
             const EventIcon* icon = h.widget->Icon(k);
-            if (r.rect.left != icon->GetPosX() + 2 || r.rect.top != icon->GetPosY()) continue;
-            badges.push_back(std::to_string(k) + ":" + U8(r.text));
-            EXPECT_EQ(r.rect.right, icon->GetPosX() + icon->GetWidth() - 2);
-            EXPECT_EQ(r.rect.bottom, icon->GetPosY() + icon->GetHeight() - 2);
-            EXPECT_EQ(r.fontHeight, icon->GetHeight() / 2);
-            EXPECT_EQ(r.fontWeight, FW_NORMAL);
-            EXPECT_NEAR(r.ink.right, r.rect.right, 2);  // right-aligned
+            const int right = icon->GetPosX() + icon->GetWidth();
+            if (disc.rect.right != right || disc.rect.top != icon->GetPosY()) continue;
+            badges.push_back(std::to_string(k) + ":" + U8(digits.text));
+            EXPECT_GE(disc.rect.left, icon->GetPosX());
+            EXPECT_EQ(disc.rect.bottom - disc.rect.top, icon->GetHeight() / 2 + 2);
+            EXPECT_EQ(digits.kind, KvDrawRecord::Text);
+            EXPECT_EQ(digits.color, EventIcon::kBadgeTextColor);
+            EXPECT_EQ(digits.fontHeight, icon->GetHeight() / 2);
+            // Centred on the disc.
+            EXPECT_NEAR((digits.ink.left + digits.ink.right) / 2.0, (disc.rect.left + disc.rect.right) / 2.0, 1.5);
+            EXPECT_GE(digits.ink.left, disc.rect.left);
+            EXPECT_LE(digits.ink.right, disc.rect.right);
         }
     }
+    // Counts 4, 1, 1, 1, 2, 1: badges on the first and the fifth icon only.
     EXPECT_EQ(badges, (std::vector<std::string>{"0:4", "4:2"}));
 }
 

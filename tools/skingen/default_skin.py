@@ -5,11 +5,36 @@ round coloured event icons. Sizes follow the built-in layout (480x240 card,
 import math
 import random
 
+import layout as L
 import paint as P
 from paint import Pango
 
 
 ZODIAC = "鼠牛虎兔龙蛇马羊猴鸡狗猪"  # branch order 子丑寅卯辰巳午未申酉戌亥
+
+
+def layout():
+    """The default skin's own widgetcalendar.ini: the built-in defaults moved
+    so that every line and icon lies inside the 480x240 card and no icon sits
+    under a text line. Day block on the left, the icons in two columns
+    between it and the lunar panel, the lunar lines inside the panel."""
+    lay = L.default_layout()
+
+    def text(section, x, y, w, h, size):
+        lay[section].update(X=x, Y=y, W=w, H=h, FontSize=size)
+
+    text("YearMonth", 20, 14, 200, 40, 32)
+    text("Day", 20, 62, 164, 106, 100)
+    text("WeekdayCN", 20, 170, 164, 32, 26)
+    text("WeekdayEn", 20, 204, 164, 28, 20)
+    # Six lines of 21 px inside the lunar panel (272..448 x 104..232).
+    for i, section in enumerate(("LunarYear", "LunarMonthDay", "LunarHoliday", "Jieqi",
+                                 "SolarHoliday", "GanzhiMonthDay")):
+        text(section, 274, 105 + 21 * i, 172, 21, 18)
+    # Icons in two columns right of the day number, rows as built in.
+    for i, section in enumerate(L.ICON_SECTIONS):
+        lay[section].update(X=192 + 36 * (i % 2), Y=70 + 40 * (i // 2))
+    return lay
 
 
 def background(w=480, h=240):

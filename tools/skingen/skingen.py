@@ -4,7 +4,8 @@
     skingen.py [--root DIR] [--preview DIR]
 
 Writes, below DIR/skin (DIR defaults to the repository root):
-  default/image/background.png, 1.png..12.png, sign1.png..sign6.png
+  default/widgetcalendar.ini and default/image/background.png, 1.png..12.png,
+  sign1.png..sign6.png
   dark/widgetcalendar.ini and dark/image/... (the same picture names)
   sample/sys_festivals.txt
 With --preview, also composes each skin as the widget shows it on one sample
@@ -60,6 +61,16 @@ SAMPLE_COUNTS = (1, 2, 1, 1, 3, 1)
 SAMPLE_WEEKEND = True
 
 
+def badge(c, text, x, y, w, h):
+    """An icon's count badge as the widget draws it: white digits on a red
+    disc of half the icon's height plus 2 in its top-right corner."""
+    d = h // 2 + 2
+    P.rounded_rect(c, x + w - d, y, d, d, d / 2.0)
+    c.set_source_rgb(208 / 255.0, 36 / 255.0, 36 / 255.0)
+    c.fill()
+    P.draw_text_box(c, text, x + w - d, y, d, d, h // 2, (1, 1, 1, 1), 5, 700)
+
+
 def compose_preview(skin_dir, lay, wall=None):
     """Background, zodiac, texts and icons where the widget puts them, over a
     plain phone wallpaper so the card's translucency shows."""
@@ -101,9 +112,7 @@ def compose_preview(skin_dir, lay, wall=None):
             continue
         put("sign%d.png" % (kind + 1), g["X"], g["Y"], g["W"], g["H"])
         if SAMPLE_COUNTS[kind] >= 2:
-            # The icon's badge: red digits, right-aligned at the top, half the icon's height.
-            P.draw_text_box(c, "%d" % SAMPLE_COUNTS[kind], g["X"] + 2, g["Y"], g["W"] - 4, g["H"] - 2,
-                            g["H"] // 2, P.colorref_rgb(L.LIGHT_RED), 2, 400)
+            badge(c, "%d" % SAMPLE_COUNTS[kind], g["X"], g["Y"], g["W"], g["H"])
     for section in ("ClockHour", "ClockMinute", "ClockColon"):
         g = lay[section]
         if g["Show"]:
@@ -131,7 +140,7 @@ def contact_sheet(skin_dir, back):
         x = 8 + k * 48
         c.set_source_surface(pic, x, 110)
         c.paint()
-        P.draw_text_box(c, "%d" % (k + 2), x + 2, 110, 26, 28, 15, P.colorref_rgb(L.LIGHT_RED), 2, 400)
+        badge(c, "%d" % (k + 2), x, 110, 30, 30)
         c.save()
         c.translate(320 + k * 136, 110)
         c.scale(4, 4)
@@ -153,6 +162,8 @@ def main(argv):
     skin = os.path.join(args.root, "skin")
     write_skin_pictures(os.path.join(skin, "default"), default_skin)
     write_skin_pictures(os.path.join(skin, "dark"), dark_skin)
+    with open(os.path.join(skin, "default", "widgetcalendar.ini"), "wb") as f:
+        f.write(L.profile_bytes(default_skin.layout()))
     with open(os.path.join(skin, "dark", "widgetcalendar.ini"), "wb") as f:
         f.write(L.profile_bytes(dark_skin.layout()))
     os.makedirs(os.path.join(skin, "sample"), exist_ok=True)
@@ -161,7 +172,7 @@ def main(argv):
 
     if args.preview:
         os.makedirs(args.preview, exist_ok=True)
-        P.save_png(compose_preview(os.path.join(skin, "default"), L.default_layout()),
+        P.save_png(compose_preview(os.path.join(skin, "default"), default_skin.layout()),
                    os.path.join(args.preview, "default.png"))
         P.save_png(compose_preview(os.path.join(skin, "dark"), dark_skin.layout()),
                    os.path.join(args.preview, "dark.png"))
