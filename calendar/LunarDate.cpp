@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "calendar/LunarTables.h"
-#include "calendar/WidgetStore.h"
 
 namespace {
 
@@ -71,7 +70,7 @@ LunarDate::LunarDate(int32_t year, int32_t month, int32_t day)
       yearDays(0),
       monthDays{} {
     BaseDate.weekday = WeekdayOf(BaseDate.year, BaseDate.month, BaseDate.day);
-    EnsureWidgetFestivalStore();
+    if (constructionHook_) constructionHook_();
 }
 
 void LunarDate::ToLunar() {

@@ -1,13 +1,12 @@
 // The engine's day object: one Gregorian date converted to the Chinese lunar
-// calendar, then asked for its names, solar terms, Gan-Zhi, zodiac and the
-// day's festivals. Short-lived, on the caller's stack; owns nothing on the heap.
+// calendar, then asked for its names, solar terms, Gan-Zhi and zodiac.
+// Short-lived, on the caller's stack; owns nothing on the heap and does no
+// I/O. The day's festivals are asked of a store (festivals/day/DayFestivals.h).
 #pragma once
 #include <cstdint>
 
 #include "calendar/SolarDate.h"
 #include "platform/kv/base/KvString.h"
-
-struct FestivalRecord;
 
 // The two solar terms of a Gregorian month. A day of 0 (and an empty name)
 // means the term is unknown: the year lies outside
@@ -27,8 +26,14 @@ public:
     static constexpr SolarDate kFirstDate = {1900, 1, 31, 3};
     static constexpr SolarDate kLastDate = {2101, 1, 28, 5};
 
-    // Not yet converted; makes sure the widget's festival store exists.
+    // Not yet converted; runs the construction hook when one is installed.
     LunarDate(int32_t year, int32_t month, int32_t day);
+
+    // A function every constructor calls, null by default. The widget
+    // installs one that makes its festival store exist, so the first day it
+    // computes finds its list loaded. Process-wide, UI thread only.
+    using ConstructionHook = void (*)();
+    static void SetConstructionHook(ConstructionHook hook) { constructionHook_ = hook; }
 
     // Fills lunarYear, lunarMonth, lunarDay and monthSlot. A date outside
     // kFirstDate..kLastDate (or not a real Gregorian date) stays not
@@ -61,14 +66,6 @@ public:
     // The Gan-Zhi and zodiac queries return an empty text and leave their
     // index outputs unwritten when the object is not converted.
 
-    // Day's festival queries (implemented in LunarDateFestivals.cpp)
-    bool SolarFestivalText(char16_t* buffer, int capacity, int maxNames);
-    bool LunarFestivalText(char16_t* buffer, int capacity, int maxNames);
-    int BirthdayCount(bool lunar);
-    const FestivalRecord* BirthdayAt(int index, bool lunar);
-    int ReminderCount(int reminderKind);
-    const FestivalRecord* ReminderAt(int index, int reminderKind);
-
     SolarDate BaseDate;      // the epoch 1900-01-31
     SolarDate solar;         // the date described, weekday = WeekdayOf
     int32_t lunarYear;       // lunar year; the Gregorian year before conversion
@@ -81,4 +78,6 @@ public:
 
 private:
     int32_t YearCycle() const;
+
+    static inline ConstructionHook constructionHook_ = nullptr;
 };

@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "calendar/LunarDate.h"
-#include "calendar/WidgetStore.h"
 #include "export/DaySource.h"
 #include "export/Digest.h"
 #include "festivals/FestivalRecord.h"
@@ -301,10 +300,11 @@ bool ExportDays(const ExportRange& range, SolarDate* first, SolarDate* last, std
     return true;
 }
 
-bool BuildEvents(const ExportRange& range, std::vector<CalendarEvent>* events, std::string* error) {
+bool BuildEvents(FestivalStore* store, const ExportRange& range, std::vector<CalendarEvent>* events,
+                 std::string* error) {
     Builder b(range);
     if (!ExportDays(range, &b.first, &b.last, error)) return false;
-    DaySource source;
+    DaySource source(store);
     const int32_t lastKey = DayKey(b.last);
     for (SolarDate d = b.first;; d = NextDay(d)) {
         b.Day(source, d);

@@ -21,6 +21,8 @@
 
 #include "calendar/SolarDate.h"
 
+class FestivalStore;
+
 namespace calexport {
 
 enum class EventKind {
@@ -62,8 +64,9 @@ struct ExportRange {
 // engine's range. False (with a message) when nothing of it is inside.
 bool ExportDays(const ExportRange& range, SolarDate* first, SolarDate* last, std::string* error);
 
-// The events of the widget's festival store (loaded by the caller) over the
-// range, ordered by first day, then kind, then list order.
-bool BuildEvents(const ExportRange& range, std::vector<CalendarEvent>* events, std::string* error);
+// The events of the festival store `store` (null: no list) over the range,
+// ordered by first day, then kind, then list order.
+bool BuildEvents(FestivalStore* store, const ExportRange& range, std::vector<CalendarEvent>* events,
+                 std::string* error);
 
 }  // namespace calexport

@@ -3,9 +3,9 @@
 #include <map>
 
 #include "calendar/LunarDate.h"
-#include "calendar/WidgetStore.h"
 #include "festivals/FestivalRecord.h"
 #include "festivals/FestivalStore.h"
+#include "festivals/day/DayFestivals.h"
 #include "widget/model/DayModel.h"
 
 namespace calexport {
@@ -55,11 +55,6 @@ std::vector<const FestivalRecord*> ShownInLine(std::u16string_view line,
     return shown;
 }
 
-DaySource::DaySource() {
-    EnsureWidgetFestivalStore();
-    store_ = WidgetFestivalStore();
-}
-
 void DaySource::Compute(const SolarDate& day, bool builtin, DayEntries* out) {
     out->items.clear();
     // Count-downs and count-ups are placed by DatedReminders; their icons
@@ -67,10 +62,11 @@ void DaySource::Compute(const SolarDate& day, bool builtin, DayEntries* out) {
     daymodel::DayStyle style;
     style.iconShown[daymodel::kCountDownIcon] = false;
     style.iconShown[daymodel::kCountUpIcon] = false;
-    const daymodel::DayView view = daymodel::ComputeDay(day.year, day.month, day.day, style);
+    const daymodel::DayView view = daymodel::ComputeDay(store_, day.year, day.month, day.day, style);
 
     LunarDate lunar(day.year, day.month, day.day);
     lunar.ToLunar();
+    const DayFestivals festivals(store_, lunar);
     auto add = [&](const FestivalRecord* r, EventKind kind, std::u16string text) {
         out->items.push_back(DayEntry{r, kind, std::move(text), day});
     };
@@ -109,13 +105,13 @@ void DaySource::Compute(const SolarDate& day, bool builtin, DayEntries* out) {
     for (const auto& m : kMenus) {
         if (view.iconCount[m.icon] < 1 || !store_) continue;
         daymodel::DayMenu menu;
-        daymodel::BuildDayMenu(m.icon, day.year, day.month, day.day, &menu);
+        daymodel::BuildDayMenu(store_, m.icon, day.year, day.month, day.day, &menu);
         if (menu.items.empty()) continue;
         switch (m.icon) {
-            case daymodel::kLunarBirthdayIcon: lunar.BirthdayCount(true); break;
-            case daymodel::kSolarBirthdayIcon: lunar.BirthdayCount(false); break;
-            case daymodel::kWeeklyReminderIcon: lunar.ReminderCount(Weekly); break;
-            default: lunar.ReminderCount(Monthly); break;
+            case daymodel::kLunarBirthdayIcon: festivals.BirthdayCount(true); break;
+            case daymodel::kSolarBirthdayIcon: festivals.BirthdayCount(false); break;
+            case daymodel::kWeeklyReminderIcon: festivals.ReminderCount(Weekly); break;
+            default: festivals.ReminderCount(Monthly); break;
         }
         for (const daymodel::DayMenuItem& item : menu.items)
             if (const FestivalRecord* r = store_->ViewAt(static_cast<unsigned>(item.id - 16)))
@@ -147,10 +143,10 @@ std::vector<DayEntry> DaySource::DatedReminders(const SolarDate& first, const So
         for (const int icon : {daymodel::kCountDownIcon, daymodel::kCountUpIcon}) {
             const int sub = icon == daymodel::kCountDownIcon ? CountDown : CountUp;
             daymodel::DayMenu menu;
-            daymodel::BuildDayMenu(icon, d.year, d.month, d.day, &menu);
+            daymodel::BuildDayMenu(store_, icon, d.year, d.month, d.day, &menu);
             if (menu.items.empty()) continue;
-            LunarDate lunar(d.year, d.month, d.day);
-            lunar.ReminderCount(sub);
+            const LunarDate lunar(d.year, d.month, d.day);
+            DayFestivals(store_, lunar).ReminderCount(sub);
             for (const daymodel::DayMenuItem& item : menu.items) {
                 const FestivalRecord* r = store_->ViewAt(static_cast<unsigned>(item.id - 16));
                 if (r && SameDay(*r, d))

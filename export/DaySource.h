@@ -1,7 +1,7 @@
 // The widget's view of a day, as records and texts: which of the user's
 // records the widget shows on a day (festival lines, birthday and reminder
 // menus) and with which text. Everything comes from the widget's day model
-// and the engine's festival queries over the widget's festival store.
+// and the day's festival queries over the store the source is given.
 #pragma once
 #include <string>
 #include <vector>
@@ -26,9 +26,8 @@ struct DayEntries {
 
 class DaySource {
 public:
-    // The widget's store (created and loaded from the widget folder when it
-    // does not exist yet).
-    DaySource();
+    // The days of `store` (null: no list, so only built-in names).
+    explicit DaySource(FestivalStore* store) : store_(store) {}
     const FestivalStore* Store() const { return store_; }
 
     // The day's entries in the widget's order: Gregorian festival line, lunar

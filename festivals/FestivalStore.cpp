@@ -13,15 +13,6 @@ namespace {
 constexpr size_t kPoolBlock = 16384;
 constexpr size_t kReadChunk = 1 << 16;
 
-// The widget folder set with SetWidgetFolder; empty for the module folder.
-std::u16string& WidgetFolderOverride() {
-    static std::u16string folder;
-    return folder;
-}
-
-// Its address identifies the module (plug-in or program) this code is in.
-const char kModuleAnchor = 0;
-
 }  // namespace
 
 const char16_t* FestivalStore::TextPool::Copy(const char16_t* text, size_t length) {
@@ -113,8 +104,6 @@ bool FestivalStore::Load(std::u16string_view path, ListLoadObserver* observer) {
 
 bool FestivalStore::LoadDefault() { return Load(kDefaultListPath); }
 
-bool FestivalStore::LoadFromWidgetFolder() { return Load(WidgetListPath()); }
-
 void FestivalStore::Clear() {
     view_.clear();
     for (auto& list : lists_) {
@@ -122,11 +111,6 @@ void FestivalStore::Clear() {
         list.shrink_to_fit();
     }
     pool_.Clear();
-}
-
-bool FestivalStore::Reload() {
-    Clear();
-    return LoadFromWidgetFolder();
 }
 
 bool FestivalStore::AddCopy(const FestivalRecord* record) {
@@ -188,11 +172,3 @@ FestivalRecord* FestivalStore::ListAt(int32_t kind, unsigned index) const {
     if (!IsFestivalKind(kind) || index >= lists_[kind].size()) return nullptr;
     return const_cast<FestivalRecord*>(&lists_[kind][index]);
 }
-
-std::u16string FestivalStore::WidgetListPath() {
-    std::u16string folder = WidgetFolderOverride();
-    if (folder.empty()) folder = os::FolderOf(os::ModuleFileName(&kModuleAnchor));
-    return folder + kListFileName;
-}
-
-void FestivalStore::SetWidgetFolder(std::u16string folder) { WidgetFolderOverride() = std::move(folder); }

@@ -30,12 +30,8 @@ public:
     bool LoadBytes(std::string_view bytes, ListLoadObserver* observer = nullptr);
     // Editor: the device list file \Widgets\Moonleaf\sys_festivals.txt.
     bool LoadDefault();
-    // Widget: sys_festivals.txt in the widget folder (WidgetListPath).
-    bool LoadFromWidgetFolder();
     // Frees every record and empties the lists and the view.
     void Clear();
-    // Clear, then LoadFromWidgetFolder.
-    bool Reload();
 
     // Appends a copy of `record` to the list of its kind (1..7; false for a
     // null record or another kind). Kinds 1-6 copy the name and take no
@@ -69,15 +65,6 @@ public:
     // and for tools; 0 / null outside 1..7 or past the end.
     unsigned ListCount(int32_t kind) const;
     FestivalRecord* ListAt(int32_t kind, unsigned index) const;
-
-    // The list file the widget reads: the widget folder followed by
-    // "sys_festivals.txt". The folder is the one set with SetWidgetFolder,
-    // by default the folder of the module (plug-in or program) that holds
-    // this code; "sys_festivals.txt" alone when that name is unknown.
-    static std::u16string WidgetListPath();
-    // Overrides the widget folder (tests, tools); an empty folder restores
-    // the module folder. The folder should end in a separator.
-    static void SetWidgetFolder(std::u16string folder);
 
     static constexpr const char16_t* kDefaultListPath = u"\\Widgets\\Moonleaf\\sys_festivals.txt";
     static constexpr const char16_t* kListFileName = u"sys_festivals.txt";

@@ -2,15 +2,16 @@
 
 #include <new>
 
-#include "calendar/WidgetStore.h"
+#include "calendar/LunarDate.h"
 #include "platform/kv/KvPopupMenu.h"
 #include "platform/kv/KvWindow.h"
 #include "platform/kv/base/KvText.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Process.h"
 #include "platform/shell/ShellWidget.h"
-#include "widget/WidgetFolder.h"
+#include "widget/model/WidgetFolder.h"
 #include "widget/model/RefreshRequest.h"
+#include "widget/model/WidgetFestivalStore.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ int ClampGrid(int32_t cells) { return cells >= 1 && cells <= 4 ? cells : 4; }
 }  // namespace
 
 CalendarWidget::CalendarWidget() {
+    InstallWidgetFestivalStore();
     // The background (a member) has loaded its picture; now the layout, which
     // writes every missing key of widgetcalendar.ini with its default.
     layout = new (std::nothrow) WidgetLayout(widgetfolder::File(WidgetLayout::kFileName).c_str());
@@ -160,7 +162,15 @@ void CalendarWidget::RefreshDisplay() {
         if (now.wYear == shownDate.year && now.wMonth == shownDate.month && now.wDay == shownDate.day) return;
         shownDate = SolarDate{now.wYear, now.wMonth, now.wDay, 0};
     }
-    ApplyDay(daymodel::ComputeDay(shownDate.year, shownDate.month, shownDate.day, style));
+    ApplyDay(daymodel::ComputeDay(ShownDayStore(), shownDate.year, shownDate.month, shownDate.day, style));
+}
+
+FestivalStore* CalendarWidget::ShownDayStore() const {
+    // The day's LunarDate runs the construction hook, which loads the store
+    // when it is absent: on the first day shown, and after a list file
+    // appeared where there was none.
+    const LunarDate shown(shownDate.year, shownDate.month, shownDate.day);
+    return WidgetFestivalStore();
 }
 
 void CalendarWidget::ApplyDay(const daymodel::DayView& view) {
@@ -196,7 +206,7 @@ void CalendarWidget::ShowDate(const SolarDate& date, bool full) {
 
 void CalendarWidget::ShowDayMenu(int kind) {
     daymodel::DayMenu entries;
-    if (!daymodel::BuildDayMenu(kind, shownDate.year, shownDate.month, shownDate.day, &entries)) return;
+    if (!daymodel::BuildDayMenu(ShownDayStore(), kind, shownDate.year, shownDate.month, shownDate.day, &entries)) return;
     KvPopupMenu menu;
     menu.SetMenuTitle(entries.title.c_str(), nullptr);
     for (const auto& item : entries.items) menu.AppendMenuItem(item.id, item.text.c_str(), 0);

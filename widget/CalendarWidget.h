@@ -28,6 +28,8 @@
 #include "widget/model/DayModel.h"
 #include "widget/model/WidgetLayout.h"
 
+class FestivalStore;
+
 class CalendarWidget : public UiWidget {
 public:
     static constexpr UINT kTickMs = 1000;
@@ -90,6 +92,8 @@ public:
 
 private:
     void CreateElements();
+    // The festival store for the shown day (null while no list loads).
+    FestivalStore* ShownDayStore() const;
     void ApplyDay(const daymodel::DayView& view);
     static void StartProgram(const std::u16string& path);
 

@@ -1,7 +1,7 @@
 #include "widget/ImageElement.h"
 
 #include "platform/kv/base/KvText.h"
-#include "widget/WidgetFolder.h"
+#include "widget/model/WidgetFolder.h"
 
 ImageElement::ImageElement(UiWin* parent, const ImageLayout* layout) : layout(layout) {
     if (!parent || !layout || !layout->Shown()) return;

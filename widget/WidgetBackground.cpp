@@ -1,6 +1,6 @@
 #include "widget/WidgetBackground.h"
 
-#include "widget/WidgetFolder.h"
+#include "widget/model/WidgetFolder.h"
 
 WidgetBackground::WidgetBackground() : picture(std::make_unique<ImagingHelper>()) {
     picture->LoadImageW(widgetfolder::File(u"image\\background.png").c_str(), true, true, true);

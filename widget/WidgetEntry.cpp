@@ -2,9 +2,9 @@
 // the widget folder is derived from, and the one export the shell calls.
 #include <new>
 
-#include "calendar/WidgetStore.h"
 #include "widget/CalendarWidget.h"
-#include "widget/WidgetFolder.h"
+#include "widget/model/WidgetFestivalStore.h"
+#include "widget/model/WidgetFolder.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 if(TARGET ml_shell)
   ml_library(ml_widget DIR ${CMAKE_CURRENT_SOURCE_DIR} EXCLUDE WidgetEntry.cpp
              DEPS ml_widget_model ml_shell ml_kv)
-  set(ml_widget_own ml_widget ml_widget_model ml_calendar ml_festivals ml_profile)
+  set(ml_widget_own ml_widget ml_widget_model ml_calendar ml_festivals ml_day_festivals ml_profile)
   add_library(WidgetMoonleaf SHARED ${CMAKE_CURRENT_SOURCE_DIR}/WidgetEntry.cpp)
   add_dependencies(WidgetMoonleaf ${ml_widget_own})
   target_include_directories(WidgetMoonleaf PRIVATE ${PROJECT_SOURCE_DIR})

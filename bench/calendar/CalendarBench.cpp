@@ -6,15 +6,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "calendar/LunarDate.h"
-#include "calendar/WidgetStore.h"
-#include "festivals/FestivalStore.h"
-#include "platform/kv/base/KvText.h"
 
 namespace {
 
@@ -36,24 +32,9 @@ const std::vector<Day>& RangeDays() {
     return days;
 }
 
-// The widget's normal state: the festival store exists, so a LunarDate's
-// construction only checks for it (without a list file it would look for
-// the file on every construction).
-void MakeFestivalStore() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    char folder[] = "/tmp/moonleaf-bench-XXXXXX";
-    if (!mkdtemp(folder)) return;
-    std::ofstream(std::string(folder) + "/sys_festivals.txt") << "";
-    FestivalStore::SetWidgetFolder(kvtext::FromUtf8(std::string(folder) + "/"));
-    EnsureWidgetFestivalStore();
-}
-
 // Converts every day of the range with the engine, then runs `perDay` on it.
 template <typename PerDay>
 void EngineOverRange(benchmark::State& state, PerDay perDay) {
-    MakeFestivalStore();
     const auto& days = RangeDays();
     for (auto _ : state) {
         for (const Day& d : days) {
@@ -63,7 +44,6 @@ void EngineOverRange(benchmark::State& state, PerDay perDay) {
         }
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(days.size()));
-    if (!WidgetFestivalStore()) state.SetLabel("no festival store: includes a list-file lookup per day");
 }
 
 void BM_EngineToLunar(benchmark::State& state) {

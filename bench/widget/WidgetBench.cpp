@@ -14,16 +14,16 @@
 #include <memory>
 #include <string>
 
-#include "calendar/WidgetStore.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/kv/KvMessageLoop.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/Registry.h"
 #include "platform/kv/base/KvText.h"
 #include "widget/CalendarWidget.h"
-#include "widget/WidgetFolder.h"
+#include "widget/model/WidgetFolder.h"
 #include "widget/model/DayModel.h"
 #include "widget/model/RefreshRequest.h"
+#include "widget/model/WidgetFestivalStore.h"
 
 namespace {
 
@@ -116,9 +116,12 @@ BENCHMARK(BM_IdleTick)->Unit(benchmark::kMicrosecond);
 void BM_ComputeDay(benchmark::State& state) {
     BenchRoot root(static_cast<int>(state.range(0)));
     const daymodel::DayStyle style;
+    EnsureWidgetFestivalStore();
+    FestivalStore* store = WidgetFestivalStore();
+    if (!store) state.SkipWithError("no festival store");
     int day = 0;
     for (auto _ : state) {
-        daymodel::DayView v = daymodel::ComputeDay(2010, 2, 1 + day, style);
+        daymodel::DayView v = daymodel::ComputeDay(store, 2010, 2, 1 + day, style);
         benchmark::DoNotOptimize(v);
         day = (day + 1) % 28;
     }

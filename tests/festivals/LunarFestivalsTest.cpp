@@ -1,5 +1,5 @@
 // The day's festival line, birthdays and reminders of a LunarDate over the
-// widget's process-wide store.
+// widget's process-wide store, which the first LunarDate creates.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -7,27 +7,31 @@
 #include <algorithm>
 
 #include "calendar/LunarDate.h"
-#include "calendar/WidgetStore.h"
 #include "festivals/FestivalStore.h"
+#include "festivals/day/DayFestivals.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/DeviceFiles.h"
 #include "tests/festivals/TestFiles.h"
+#include "widget/model/WidgetFestivalStore.h"
+#include "widget/model/WidgetFolder.h"
 
 using festtest::U8;
 
 namespace {
 
 // Each test starts without a store, with the widget folder in a fresh
-// temporary folder.
+// temporary folder and the widget's store hook installed.
 class WidgetFestivals : public ::testing::Test {
 protected:
     void SetUp() override {
         DestroyWidgetFestivalStore();
-        FestivalStore::SetWidgetFolder(kvtext::FromUtf8(dir_.Path() + "/"));
+        widgetfolder::SetOverride(kvtext::FromUtf8(dir_.Path() + "/"));
+        InstallWidgetFestivalStore();
     }
     void TearDown() override {
         DestroyWidgetFestivalStore();
-        FestivalStore::SetWidgetFolder(u"");
+        widgetfolder::SetOverride(u"");
+        LunarDate::SetConstructionHook(nullptr);
     }
     void WriteList(const std::string& utf8) {
         festtest::WriteBytes(dir_.File("sys_festivals.txt"), os::Utf16ToAnsi(kvtext::FromUtf8(utf8)));
@@ -39,8 +43,9 @@ protected:
         date.ToLunar();
         char16_t buffer[64];
         std::fill(std::begin(buffer), std::end(buffer), u'#');
-        const bool found = lunar ? date.LunarFestivalText(buffer, capacity, maxNames)
-                                 : date.SolarFestivalText(buffer, capacity, maxNames);
+        const DayFestivals festivals(WidgetFestivalStore(), date);
+        const bool found = lunar ? festivals.LunarFestivalText(buffer, capacity, maxNames)
+                                 : festivals.SolarFestivalText(buffer, capacity, maxNames);
         // Nothing written past the capacity; a touched buffer is terminated
         // inside it.
         for (int i = capacity; i < 64; ++i)
@@ -49,6 +54,8 @@ protected:
             ADD_FAILURE() << "not terminated";
         return found ? U8(buffer) : (buffer[0] == u'#' || buffer[0] == 0 ? "false" : "false:" + U8(buffer));
     }
+    // The day's festivals in the widget's store, as it is once `date` exists.
+    static DayFestivals Festivals(const LunarDate& date) { return DayFestivals(WidgetFestivalStore(), date); }
     festtest::TempFolder dir_;
 };
 
@@ -104,10 +111,10 @@ TEST_F(WidgetFestivals, NoListFileMeansFixedTablesAndNoCounts) {
     EXPECT_EQ(WidgetFestivalStore(), nullptr);
     LunarDate date(2010, 10, 1);
     date.ToLunar();
-    EXPECT_EQ(date.BirthdayCount(false), 0);
-    EXPECT_EQ(date.BirthdayAt(0, false), nullptr);
-    EXPECT_EQ(date.ReminderCount(CountDown), 0);
-    EXPECT_EQ(date.ReminderAt(0, CountDown), nullptr);
+    EXPECT_EQ(Festivals(date).BirthdayCount(false), 0);
+    EXPECT_EQ(Festivals(date).BirthdayAt(0, false), nullptr);
+    EXPECT_EQ(Festivals(date).ReminderCount(CountDown), 0);
+    EXPECT_EQ(Festivals(date).ReminderAt(0, CountDown), nullptr);
 
     // The next LunarDate after the file appears creates the store.
     WriteList("[Solar]\n00001001|x|\n");
@@ -144,13 +151,13 @@ TEST_F(WidgetFestivals, LeapMonthsHaveNoLunarFestivalsOrBirthdays) {
         EXPECT_EQ(date.lunarMonth, 4);
         EXPECT_EQ(date.lunarDay, 15);
         EXPECT_EQ(date.IsLeapMonth(), c.births == 0);
-        EXPECT_EQ(date.BirthdayCount(true), c.births);
-        const FestivalRecord* r = date.BirthdayAt(0, true);
+        EXPECT_EQ(Festivals(date).BirthdayCount(true), c.births);
+        const FestivalRecord* r = Festivals(date).BirthdayAt(0, true);
         EXPECT_EQ(r != nullptr, c.births > 0);
         if (r) {
             EXPECT_EQ(r->year, 1990);
         }
-        EXPECT_EQ(date.BirthdayAt(1, true), nullptr);
+        EXPECT_EQ(Festivals(date).BirthdayAt(1, true), nullptr);
     }
 }
 
@@ -174,29 +181,48 @@ TEST_F(WidgetFestivals, BirthdaysAndReminders) {
         SCOPED_TRACE(c.name);
         LunarDate date(c.y, c.m, c.d);
         date.ToLunar();
-        EXPECT_EQ(date.BirthdayCount(false), c.solarBirths);
-        EXPECT_EQ(date.ReminderCount(Weekly), c.weekly);
-        EXPECT_EQ(date.ReminderCount(Monthly), c.monthly);
-        EXPECT_EQ(date.ReminderCount(CountDown), c.countDown);
-        EXPECT_EQ(date.ReminderCount(CountUp), c.countUp);
-        EXPECT_EQ(date.ReminderCount(0), 0);
+        const DayFestivals festivals = Festivals(date);
+        EXPECT_EQ(festivals.BirthdayCount(false), c.solarBirths);
+        EXPECT_EQ(festivals.ReminderCount(Weekly), c.weekly);
+        EXPECT_EQ(festivals.ReminderCount(Monthly), c.monthly);
+        EXPECT_EQ(festivals.ReminderCount(CountDown), c.countDown);
+        EXPECT_EQ(festivals.ReminderCount(CountUp), c.countUp);
+        EXPECT_EQ(festivals.ReminderCount(0), 0);
     }
     LunarDate date(2010, 10, 10);
     date.ToLunar();
-    ASSERT_NE(date.BirthdayAt(1, false), nullptr);
-    EXPECT_EQ(U8(date.BirthdayAt(1, false)->detail), "c");
-    EXPECT_EQ(date.BirthdayAt(2, false), nullptr);
-    EXPECT_EQ(date.BirthdayAt(-1, false), nullptr);
-    EXPECT_EQ(U8(date.ReminderAt(1, CountDown)->detail), "future");
-    EXPECT_EQ(U8(date.ReminderAt(0, Weekly)->detail), "sun");
+    const DayFestivals festivals = Festivals(date);
+    ASSERT_NE(festivals.BirthdayAt(1, false), nullptr);
+    EXPECT_EQ(U8(festivals.BirthdayAt(1, false)->detail), "c");
+    EXPECT_EQ(festivals.BirthdayAt(2, false), nullptr);
+    EXPECT_EQ(festivals.BirthdayAt(-1, false), nullptr);
+    EXPECT_EQ(U8(festivals.ReminderAt(1, CountDown)->detail), "future");
+    EXPECT_EQ(U8(festivals.ReminderAt(0, Weekly)->detail), "sun");
 }
 
 TEST(WidgetListPath, ModuleFolderByDefault) {
-    FestivalStore::SetWidgetFolder(u"");
-    // The store code is linked into this test program.
+    widgetfolder::SetOverride(u"");
+    // The widget folder code is linked into this test program.
     static int marker;
-    EXPECT_EQ(FestivalStore::WidgetListPath(), os::FolderOf(os::ModuleFileName(&marker)) + u"sys_festivals.txt");
-    FestivalStore::SetWidgetFolder(u"\\Widgets\\Moonleaf\\");
-    EXPECT_EQ(FestivalStore::WidgetListPath(), u"\\Widgets\\Moonleaf\\sys_festivals.txt");
-    FestivalStore::SetWidgetFolder(u"");
+    EXPECT_EQ(widgetfolder::File(FestivalStore::kListFileName),
+              os::FolderOf(os::ModuleFileName(&marker)) + u"sys_festivals.txt");
+    widgetfolder::SetOverride(u"\\Widgets\\Moonleaf\\");
+    EXPECT_EQ(widgetfolder::File(FestivalStore::kListFileName), u"\\Widgets\\Moonleaf\\sys_festivals.txt");
+    widgetfolder::SetOverride(u"");
+}
+
+// Without the widget's hook a LunarDate does no I/O: no store appears.
+TEST(LunarDateHook, NoHookNoStore) {
+    festtest::TempFolder dir;
+    festtest::WriteBytes(dir.File("sys_festivals.txt"), "[Solar]\n00001001|x|\n");
+    widgetfolder::SetOverride(kvtext::FromUtf8(dir.Path() + "/"));
+    LunarDate::SetConstructionHook(nullptr);
+    LunarDate date(2010, 10, 1);
+    EXPECT_EQ(WidgetFestivalStore(), nullptr);
+    InstallWidgetFestivalStore();
+    LunarDate later(2010, 10, 1);
+    EXPECT_NE(WidgetFestivalStore(), nullptr);
+    DestroyWidgetFestivalStore();
+    LunarDate::SetConstructionHook(nullptr);
+    widgetfolder::SetOverride(u"");
 }

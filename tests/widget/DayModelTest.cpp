@@ -14,7 +14,14 @@ protected:
     void SetUp() override { widgettest::InstallList(root, widgettest::kFixtureList); }
     void TearDown() override { DestroyWidgetFestivalStore(); }
 
-    static DayView Day(int y, int m, int d, const DayStyle& style = DayStyle{}) { return ComputeDay(y, m, d, style); }
+    // The widget's store as the day's LunarDate leaves it.
+    static FestivalStore* Store() {
+        EnsureWidgetFestivalStore();
+        return WidgetFestivalStore();
+    }
+    static DayView Day(int y, int m, int d, const DayStyle& style = DayStyle{}) {
+        return ComputeDay(Store(), y, m, d, style);
+    }
 
     widgettest::TempRoot root;
 };
@@ -189,13 +196,13 @@ TEST_F(DayModelTest, DayMenusListEntriesWithAgesAndDays) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " " << c.y << "-" << c.m << "-" << c.d);
         DayMenu menu;
-        ASSERT_TRUE(BuildDayMenu(c.kind, c.y, c.m, c.d, &menu));
+        ASSERT_TRUE(BuildDayMenu(Store(), c.kind, c.y, c.m, c.d, &menu));
         EXPECT_EQ(U8(menu.title), c.title);
         EXPECT_EQ(Items(menu), c.items);
     }
     DayMenu menu;
-    EXPECT_FALSE(BuildDayMenu(6, 2010, 2, 14, &menu));
-    EXPECT_FALSE(BuildDayMenu(-1, 2010, 2, 14, &menu));
+    EXPECT_FALSE(BuildDayMenu(Store(), 6, 2010, 2, 14, &menu));
+    EXPECT_FALSE(BuildDayMenu(Store(), -1, 2010, 2, 14, &menu));
     EXPECT_TRUE(menu.items.empty());
 }
 
@@ -207,7 +214,7 @@ TEST_F(DayModelTest, MenuTextIsBoundedAndNeverReadsMissingArguments) {
     detail += std::string(100, 'x');
     widgettest::InstallList(root, "[SolarRemind]\n20100221|倒计|" + detail + "\n");
     DayMenu menu;
-    ASSERT_TRUE(BuildDayMenu(kCountDownIcon, 2010, 2, 14, &menu));
+    ASSERT_TRUE(BuildDayMenu(Store(), kCountDownIcon, 2010, 2, 14, &menu));
     ASSERT_EQ(menu.items.size(), 1u);
     const std::u16string& t = menu.items[0].text;
     EXPECT_EQ(t.size(), 199u);

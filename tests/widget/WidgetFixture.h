@@ -9,10 +9,10 @@
 #include <fstream>
 #include <string>
 
-#include "calendar/WidgetStore.h"
-#include "festivals/FestivalStore.h"
 #include "platform/kv/base/KvText.h"
 #include "platform/os/CodePage.h"
+#include "widget/model/WidgetFestivalStore.h"
+#include "widget/model/WidgetFolder.h"
 
 namespace widgettest {
 
@@ -85,10 +85,11 @@ inline std::string ProfileBytes(const std::string& utf8) {
 }
 
 // Writes `utf8` as the widget folder's list (ANSI form) and makes the next
-// LunarDate load it afresh.
+// LunarDate load it afresh (the widget's store hook installed).
 inline void InstallList(const TempRoot& root, const std::string& utf8) {
     WriteFile(root.WidgetFolder() + "/sys_festivals.txt", os::Utf16ToAnsi(kvtext::FromUtf8(utf8)));
-    FestivalStore::SetWidgetFolder(u"\\Widgets\\Moonleaf\\");
+    widgetfolder::SetOverride(u"\\Widgets\\Moonleaf\\");
+    InstallWidgetFestivalStore();
     DestroyWidgetFestivalStore();
 }
 
@@ -96,7 +97,8 @@ inline void InstallList(const TempRoot& root, const std::string& utf8) {
 inline void RemoveList(const TempRoot& root) {
     std::error_code ec;
     std::filesystem::remove(root.WidgetFolder() + "/sys_festivals.txt", ec);
-    FestivalStore::SetWidgetFolder(u"\\Widgets\\Moonleaf\\");
+    widgetfolder::SetOverride(u"\\Widgets\\Moonleaf\\");
+    InstallWidgetFestivalStore();
     DestroyWidgetFestivalStore();
 }
 

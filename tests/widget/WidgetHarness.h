@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "calendar/WidgetStore.h"
+#include "widget/model/WidgetFestivalStore.h"
 #include "platform/os/Registry.h"
 #include "platform/shell/ShellWidget.h"
 #include "tests/platform/KvTestUtil.h"
 #include "tests/widget/WidgetFixture.h"
 #include "widget/CalendarWidget.h"
-#include "widget/WidgetFolder.h"
+#include "widget/model/WidgetFolder.h"
 #include "widget/model/RefreshRequest.h"
 
 namespace widgettest {

@@ -13,20 +13,16 @@
 // The festival list is the widget folder's (\Widgets\Moonleaf\sys_festivals.txt
 // below the device root) unless --list names another file; the layout is the
 // widget folder's widgetcalendar.ini when one exists, else the defaults.
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
-#include "calendar/WidgetStore.h"
 #include "festivals/FestivalStore.h"
 #include "platform/kv/base/KvText.h"
 #include "platform/os/DeviceFiles.h"
 #include "tools/moonleaf/CommandRegistry.h"
 #include "tools/moonleaf/DateArg.h"
+#include "tools/moonleaf/DayList.h"
 #include "widget/model/DayModel.h"
 #include "widget/model/WidgetLayout.h"
 
@@ -36,34 +32,6 @@ namespace {
 std::u16string WidgetFolder() { return os::FolderOf(FestivalStore::kDefaultListPath); }
 
 std::string U8(const std::u16string& text) { return kvtext::ToUtf8(text); }
-
-// The widget store reads "sys_festivals.txt" from its folder; a list under
-// another name is offered to it through a private folder holding a link.
-class ListFolder {
-public:
-    ~ListFolder() {
-        if (!folder_.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(folder_, ec);
-        }
-    }
-    // Points the widget store at `file`; false when it cannot be read.
-    bool Use(const char* file) {
-        std::error_code ec;
-        const std::filesystem::path target = std::filesystem::absolute(file, ec);
-        if (ec || !std::filesystem::is_regular_file(target, ec)) return false;
-        std::string tmpl = (std::filesystem::temp_directory_path(ec) / "moonleaf-day.XXXXXX").string();
-        if (ec || !mkdtemp(tmpl.data())) return false;
-        folder_ = tmpl;
-        std::filesystem::create_symlink(target, folder_ + "/" + U8(FestivalStore::kListFileName), ec);
-        if (ec) return false;
-        FestivalStore::SetWidgetFolder(kvtext::FromUtf8(folder_ + "/"));
-        return true;
-    }
-
-private:
-    std::string folder_;
-};
 
 int RunDay(int argc, char** argv) {
     SolarDate date = moonleaf::TodayDate();
@@ -85,14 +53,11 @@ int RunDay(int argc, char** argv) {
         }
     }
 
-    ListFolder listFolder;
-    if (list) {
-        if (!listFolder.Use(list)) {
-            std::fprintf(stderr, "moonleaf day: cannot read list file '%s'\n", list);
-            return 1;
-        }
-    } else {
-        FestivalStore::SetWidgetFolder(WidgetFolder());
+    FestivalStore store;
+    FestivalStore* dayStore = nullptr;
+    if (!moonleaf::LoadDayList(list, &store, &dayStore)) {
+        std::fprintf(stderr, "moonleaf day: cannot read list file '%s'\n", list);
+        return 1;
     }
 
     daymodel::DayStyle style;
@@ -102,7 +67,7 @@ int RunDay(int argc, char** argv) {
         style = daymodel::StyleFromLayout(layout);
     }
 
-    const daymodel::DayView view = daymodel::ComputeDay(date.year, date.month, date.day, style);
+    const daymodel::DayView view = daymodel::ComputeDay(dayStore, date.year, date.month, date.day, style);
     for (int i = 0; i < daymodel::kTextLineCount; ++i)
         std::printf("%s: %s\n", daymodel::kTextLineSections[i], U8(view.text[i]).c_str());
     for (int k = 0; k < daymodel::kIconCount; ++k)
@@ -110,11 +75,10 @@ int RunDay(int argc, char** argv) {
     for (int k = 0; k < daymodel::kIconCount; ++k) {
         if (view.iconCount[k] < 1) continue;
         daymodel::DayMenu menu;
-        daymodel::BuildDayMenu(k, date.year, date.month, date.day, &menu);
+        daymodel::BuildDayMenu(dayStore, k, date.year, date.month, date.day, &menu);
         for (const auto& item : menu.items)
             std::printf("%s entry: %s\n", daymodel::kIconSections[k], U8(item.text).c_str());
     }
-    DestroyWidgetFestivalStore();
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 

@@ -1,9 +1,9 @@
 #include "widget/model/DayModel.h"
 
 #include "calendar/LunarDate.h"
-#include "calendar/WidgetStore.h"
-#include "festivals/FestivalStore.h"
 #include "festivals/FestivalRecord.h"
+#include "festivals/FestivalStore.h"
+#include "festivals/day/DayFestivals.h"
 #include "platform/kv/base/KvText.h"
 #include "widget/model/WidgetLayout.h"
 
@@ -72,19 +72,18 @@ std::u16string JieqiText(const SolarTermPair& t, int32_t day) {
     return Fmt(u"%s(%d)", {t.secondName, d2});
 }
 
-// The index-th record of the last query. Every query of LunarDate leaves its
-// answer in the store's view, and ReminderAt(i) is that query again followed
-// by ViewAt(i); walking the view once keeps a long list linear.
-const FestivalRecord* LastQueryAt(int index) {
-    const FestivalStore* store = WidgetFestivalStore();
+// The index-th record of the last query. Every query of DayFestivals leaves
+// its answer in the store's view, and ReminderAt(i) is that query again
+// followed by ViewAt(i); walking the view once keeps a long list linear.
+const FestivalRecord* LastQueryAt(const FestivalStore* store, int index) {
     return store ? store->ViewAt(static_cast<unsigned>(index)) : nullptr;
 }
 
-int CountDated(LunarDate& lunar, int reminderKind, const SolarDate& shown) {
-    const int total = lunar.ReminderCount(reminderKind);
+int CountDated(FestivalStore* store, const DayFestivals& festivals, int reminderKind, const SolarDate& shown) {
+    const int total = festivals.ReminderCount(reminderKind);
     int n = 0;
     for (int i = 0; i < total; ++i) {
-        const FestivalRecord* r = LastQueryAt(i);
+        const FestivalRecord* r = LastQueryAt(store, i);
         if (!r) continue;
         const int32_t d = reminderKind == kCountDown ? DaysBetween(RecordDate(*r), shown)
                                                      : DaysBetween(shown, RecordDate(*r));
@@ -103,7 +102,7 @@ DayStyle StyleFromLayout(const WidgetLayout& layout) {
     return style;
 }
 
-DayView ComputeDay(int32_t year, int32_t month, int32_t day, const DayStyle& style) {
+DayView ComputeDay(FestivalStore* store, int32_t year, int32_t month, int32_t day, const DayStyle& style) {
     DayView v;
     v.date = SolarDate{year, month, day, WeekdayOf(year, month, day)};
     const SolarDate& shown = v.date;
@@ -120,6 +119,7 @@ DayView ComputeDay(int32_t year, int32_t month, int32_t day, const DayStyle& sty
     LunarDate lunar(year, month, day);
     lunar.ToLunar();
     v.lunarKnown = lunar.IsConverted();
+    const DayFestivals festivals(store, lunar);
 
     if (v.lunarKnown) {
         uint8_t branch = 0;
@@ -132,11 +132,11 @@ DayView ComputeDay(int32_t year, int32_t month, int32_t day, const DayStyle& sty
         v.text[kLunarMonthDay] = Fmt(u"%s%s", {monthName.C_Str(), dayName.C_Str()});
 
         char16_t holiday[kHolidayBuffer] = {};
-        if (lunar.LunarFestivalText(holiday, kHolidayBuffer, 3)) v.text[kSolarHoliday] = holiday;
+        if (festivals.LunarFestivalText(holiday, kHolidayBuffer, 3)) v.text[kSolarHoliday] = holiday;
     }
     {
         char16_t holiday[kHolidayBuffer] = {};
-        if (lunar.SolarFestivalText(holiday, kHolidayBuffer, 3)) v.text[kLunarHoliday] = holiday;
+        if (festivals.SolarFestivalText(holiday, kHolidayBuffer, 3)) v.text[kLunarHoliday] = holiday;
     }
     if (const SolarTermPair* terms = lunar.SolarTerms()) v.text[kJieqi] = JieqiText(*terms, day);
     if (v.lunarKnown) {
@@ -149,19 +149,19 @@ DayView ComputeDay(int32_t year, int32_t month, int32_t day, const DayStyle& sty
         if (!style.iconShown[k]) continue;
         int n = 0;
         switch (k) {
-            case kLunarBirthdayIcon: n = v.lunarKnown ? lunar.BirthdayCount(true) : 0; break;
-            case kSolarBirthdayIcon: n = lunar.BirthdayCount(false); break;
-            case kWeeklyReminderIcon: n = lunar.ReminderCount(kWeekly); break;
-            case kMonthlyReminderIcon: n = lunar.ReminderCount(kMonthly); break;
-            case kCountDownIcon: n = CountDated(lunar, kCountDown, shown); break;
-            case kCountUpIcon: n = CountDated(lunar, kCountUp, shown); break;
+            case kLunarBirthdayIcon: n = v.lunarKnown ? festivals.BirthdayCount(true) : 0; break;
+            case kSolarBirthdayIcon: n = festivals.BirthdayCount(false); break;
+            case kWeeklyReminderIcon: n = festivals.ReminderCount(kWeekly); break;
+            case kMonthlyReminderIcon: n = festivals.ReminderCount(kMonthly); break;
+            case kCountDownIcon: n = CountDated(store, festivals, kCountDown, shown); break;
+            case kCountUpIcon: n = CountDated(store, festivals, kCountUp, shown); break;
         }
         v.iconCount[k] = n;
     }
     return v;
 }
 
-bool BuildDayMenu(int kind, int32_t year, int32_t month, int32_t day, DayMenu* menu) {
+bool BuildDayMenu(FestivalStore* store, int kind, int32_t year, int32_t month, int32_t day, DayMenu* menu) {
     static const char16_t* const kTitles[kIconCount] = {
         u"农历生日", u"公历生日", u"提醒", u"提醒", u"倒计时", u"顺计时",
     };
@@ -171,6 +171,7 @@ bool BuildDayMenu(int kind, int32_t year, int32_t month, int32_t day, DayMenu* m
 
     const SolarDate shown{year, month, day, WeekdayOf(year, month, day)};
     LunarDate lunar(year, month, day);
+    const DayFestivals festivals(store, lunar);
     auto add = [&](int i, std::u16string text) { menu->items.push_back({16 + i, std::move(text)}); };
 
     if (kind == kLunarBirthdayIcon || kind == kSolarBirthdayIcon) {
@@ -179,9 +180,9 @@ bool BuildDayMenu(int kind, int32_t year, int32_t month, int32_t day, DayMenu* m
             lunar.ToLunar();
             if (!lunar.IsConverted()) return true;
         }
-        const int n = lunar.BirthdayCount(isLunar);
+        const int n = festivals.BirthdayCount(isLunar);
         for (int i = 0; i < n; ++i) {
-            const FestivalRecord* r = lunar.BirthdayAt(i, isLunar);
+            const FestivalRecord* r = festivals.BirthdayAt(i, isLunar);
             if (!r || r->detail.Length() == 0) continue;
             // Born after the shown year (or a negative year, unsigned): not listed.
             if (static_cast<uint32_t>(r->year) > static_cast<uint32_t>(year)) continue;
@@ -194,9 +195,9 @@ bool BuildDayMenu(int kind, int32_t year, int32_t month, int32_t day, DayMenu* m
                     : kind == kMonthlyReminderIcon ? kMonthly
                     : kind == kCountDownIcon       ? kCountDown
                                                    : kCountUp;
-    const int n = lunar.ReminderCount(sub);
+    const int n = festivals.ReminderCount(sub);
     for (int i = 0; i < n; ++i) {
-        const FestivalRecord* r = lunar.ReminderAt(i, sub);
+        const FestivalRecord* r = festivals.ReminderAt(i, sub);
         if (!r) continue;
         if (sub == kWeekly || sub == kMonthly) {
             add(i, DetailPlain(r->detail.Get()));

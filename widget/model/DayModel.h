@@ -1,8 +1,8 @@
 // What the widget shows for one day, computed without any window: every text
 // line, the day number's colour, the zodiac picture index and the six icon
 // counts, plus the entries a tap on an icon lists. A pure function of the
-// date, the widget's festival store (reached through LunarDate) and the
-// layout; the element windows receive the result and `moonleaf day` prints it.
+// date, the festival store it is given and the layout; the element windows
+// receive the result and `moonleaf day` prints it.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -10,6 +10,7 @@
 
 #include "calendar/SolarDate.h"
 
+class FestivalStore;
 class WidgetLayout;
 
 namespace daymodel {
@@ -60,9 +61,11 @@ struct DayView {
     int iconCount[kIconCount] = {};   // 0 for an icon the layout leaves out
 };
 
-// Computes the day. Dates outside the engine's range keep their Gregorian
-// lines and get empty lunar lines, zodiac -1 and no lunar birthdays.
-DayView ComputeDay(int32_t year, int32_t month, int32_t day, const DayStyle& style);
+// Computes the day over the festivals of `store` (null: no list, so the
+// fixed festival tables and no icons). Dates outside the engine's range keep
+// their Gregorian lines and get empty lunar lines, zodiac -1 and no lunar
+// birthdays. The store's view is left holding the last query.
+DayView ComputeDay(FestivalStore* store, int32_t year, int32_t month, int32_t day, const DayStyle& style);
 
 // One line of a day menu; `id` is 16 + the record's index in its query.
 struct DayMenuItem {
@@ -74,9 +77,9 @@ struct DayMenu {
     std::vector<DayMenuItem> items;
 };
 
-// The entries a tap on icon `kind` lists for the date. False (and an empty
-// menu) for a kind outside 0..5.
-bool BuildDayMenu(int kind, int32_t year, int32_t month, int32_t day, DayMenu* menu);
+// The entries a tap on icon `kind` lists for the date, from `store` (null:
+// none). False (and an empty menu) for a kind outside 0..5.
+bool BuildDayMenu(FestivalStore* store, int kind, int32_t year, int32_t month, int32_t day, DayMenu* menu);
 
 // The clock lines: hour and minute as two digits.
 std::u16string ClockText(int value);

@@ -7,8 +7,8 @@
 #include <ctime>
 #include <fstream>
 
-#include "calendar/WidgetStore.h"
 #include "export/CalendarEvents.h"
+#include "festivals/FestivalStore.h"
 #include "export/IcsWriter.h"
 #include "tools/moonleaf/CommandRegistry.h"
 #include "tools/moonleaf/export/ExportArgs.h"
@@ -38,12 +38,14 @@ int RunIcs(int argc, char** argv) {
     moonleaf::DefaultYears(&args);
     std::string error;
     std::vector<calexport::CalendarEvent> events;
-    if (!moonleaf::UseList(args, &error) || !calexport::BuildEvents(args.range, &events, &error)) {
+    FestivalStore store;
+    FestivalStore* dayStore = nullptr;
+    if (!moonleaf::LoadList(args, &store, &dayStore, &error) ||
+        !calexport::BuildEvents(dayStore, args.range, &events, &error)) {
         std::fprintf(stderr, "moonleaf ics: %s\n", error.c_str());
         return 1;
     }
     const std::string text = calexport::CalendarText(events, std::time(nullptr));
-    DestroyWidgetFestivalStore();
     if (!out) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;

@@ -26,10 +26,10 @@
 #include <ctime>
 #include <string>
 
-#include "calendar/WidgetStore.h"
 #include "export/CalDavClient.h"
 #include "export/CalDavSync.h"
 #include "export/CalendarEvents.h"
+#include "festivals/FestivalStore.h"
 #include "tools/moonleaf/CommandRegistry.h"
 #include "tools/moonleaf/export/ExportArgs.h"
 
@@ -134,11 +134,13 @@ int RunSync(int argc, char** argv) {
     moonleaf::DefaultYears(&args);
     std::string error;
     std::vector<calexport::CalendarEvent> events;
-    if (!moonleaf::UseList(args, &error) || !calexport::BuildEvents(args.range, &events, &error)) {
+    FestivalStore store;
+    FestivalStore* dayStore = nullptr;
+    if (!moonleaf::LoadList(args, &store, &dayStore, &error) ||
+        !calexport::BuildEvents(dayStore, args.range, &events, &error)) {
         std::fprintf(stderr, "moonleaf sync: %s\n", error.c_str());
         return 1;
     }
-    DestroyWidgetFestivalStore();
 
     const std::string statePath = calexport::StatePath(url, credentials.user);
     calexport::SyncState state;

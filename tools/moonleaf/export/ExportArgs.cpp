@@ -1,15 +1,10 @@
 #include "tools/moonleaf/export/ExportArgs.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
-#include "festivals/FestivalStore.h"
-#include "platform/kv/base/KvText.h"
-#include "platform/os/DeviceFiles.h"
 #include "tools/moonleaf/DateArg.h"
+#include "tools/moonleaf/DayList.h"
 
 namespace moonleaf {
 
@@ -22,15 +17,6 @@ bool ParseYear(const char* text, int32_t* year) {
     if (*end || v < 1 || v > 9999) return false;
     *year = static_cast<int32_t>(v);
     return true;
-}
-
-// The widget store reads "sys_festivals.txt" from its folder; a list under
-// another name is offered to it through a private folder holding a link,
-// removed at exit.
-std::string g_listFolder;
-void RemoveListFolder() {
-    std::error_code ec;
-    if (!g_listFolder.empty()) std::filesystem::remove_all(g_listFolder, ec);
 }
 
 }  // namespace
@@ -68,31 +54,10 @@ void DefaultYears(ExportArgs* args) {
     if (!args->range.toYear) args->range.toYear = args->range.fromYear + 9;
 }
 
-bool UseList(const ExportArgs& args, std::string* error) {
-    if (!args.list) {
-        FestivalStore::SetWidgetFolder(os::FolderOf(FestivalStore::kDefaultListPath));
-        return true;
-    }
-    std::error_code ec;
-    const std::filesystem::path target = std::filesystem::absolute(args.list, ec);
-    if (ec || !std::filesystem::is_regular_file(target, ec)) {
-        *error = std::string("cannot read list file '") + args.list + "'";
-        return false;
-    }
-    std::string tmpl = (std::filesystem::temp_directory_path(ec) / "moonleaf-export.XXXXXX").string();
-    if (ec || !mkdtemp(tmpl.data())) {
-        *error = "cannot make a temporary folder";
-        return false;
-    }
-    g_listFolder = tmpl;
-    std::atexit(RemoveListFolder);
-    std::filesystem::create_symlink(target, g_listFolder + "/" + kvtext::ToUtf8(FestivalStore::kListFileName), ec);
-    if (ec) {
-        *error = "cannot link the list file";
-        return false;
-    }
-    FestivalStore::SetWidgetFolder(kvtext::FromUtf8(g_listFolder + "/"));
-    return true;
+bool LoadList(const ExportArgs& args, FestivalStore* store, FestivalStore** dayStore, std::string* error) {
+    if (LoadDayList(args.list, store, dayStore)) return true;
+    *error = std::string("cannot read list file '") + args.list + "'";
+    return false;
 }
 
 }  // namespace moonleaf

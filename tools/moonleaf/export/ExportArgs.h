@@ -1,9 +1,11 @@
 // The options `moonleaf ics` and `moonleaf sync` share: the festival list and
-// the years, and how the list reaches the widget's store.
+// the years, and loading the list.
 #pragma once
 #include <string>
 
 #include "export/CalendarEvents.h"
+
+class FestivalStore;
 
 namespace moonleaf {
 
@@ -21,9 +23,10 @@ bool TakeExportArg(int argc, char** argv, int* i, bool allowBuiltin, ExportArgs*
 // ones not given.
 void DefaultYears(ExportArgs* args);
 
-// Loads the festival list into the widget's store: the --list file, or the
-// widget folder's list. False with a message when --list names a file that
-// cannot be read. Lives until the end of the program.
-bool UseList(const ExportArgs& args, std::string* error);
+// Loads the festival list into `store`: the --list file, or the widget
+// folder's list; *dayStore is the store, or null when no list loads (see
+// LoadDayList). False with a message when --list names a file that cannot
+// be read.
+bool LoadList(const ExportArgs& args, FestivalStore* store, FestivalStore** dayStore, std::string* error);
 
 }  // namespace moonleaf

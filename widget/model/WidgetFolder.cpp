@@ -1,6 +1,5 @@
-#include "widget/WidgetFolder.h"
+#include "widget/model/WidgetFolder.h"
 
-#include "festivals/FestivalStore.h"
 #include "platform/os/DeviceFiles.h"
 
 namespace widgetfolder {
@@ -40,9 +39,6 @@ std::u16string Folder() {
 
 std::u16string File(const char16_t* name) { return Folder() + (name ? name : u""); }
 
-void SetOverride(std::u16string folder) {
-    FestivalStore::SetWidgetFolder(folder);
-    Override() = std::move(folder);
-}
+void SetOverride(std::u16string folder) { Override() = std::move(folder); }
 
 }  // namespace widgetfolder

@@ -1,11 +1,11 @@
 // The day's festival line and its birthday and reminder queries, all asked of
-// the widget's festival store through ViewDate.
+// the given store through ViewDate.
+#include "festivals/day/DayFestivals.h"
+
 #include <cstring>
 #include <string>
 
 #include "calendar/FestivalTables.h"
-#include "calendar/LunarDate.h"
-#include "calendar/WidgetStore.h"
 #include "festivals/FestivalStore.h"
 
 namespace {
@@ -40,10 +40,10 @@ private:
 // The user's festivals of `festivalKind`, then of `holidayKind`, on
 // month/day, at most `maxNames`; the fixed table's name when none went in.
 template <int N>
-bool FestivalText(char16_t* buffer, int capacity, int maxNames, int32_t month, int32_t day,
-                  int32_t festivalKind, int32_t holidayKind, const FixedFestival (&table)[N]) {
+bool FestivalText(FestivalStore* store, char16_t* buffer, int capacity, int maxNames, int32_t month,
+                  int32_t day, int32_t festivalKind, int32_t holidayKind, const FixedFestival (&table)[N]) {
     FestivalLine line(buffer, capacity);
-    if (FestivalStore* store = WidgetFestivalStore()) {
+    if (store) {
         for (int32_t kind : {festivalKind, holidayKind}) {
             store->ViewDate(month, day, kind, 0);
             for (unsigned i = 0; i < store->ViewCount() && line.Names() < maxNames; ++i)
@@ -56,45 +56,43 @@ bool FestivalText(char16_t* buffer, int capacity, int maxNames, int32_t month, i
 
 }  // namespace
 
-bool LunarDate::SolarFestivalText(char16_t* buffer, int capacity, int maxNames) {
+bool DayFestivals::SolarFestivalText(char16_t* buffer, int capacity, int maxNames) const {
     if (!buffer || capacity < 1 || maxNames < 1) return false;
-    return FestivalText(buffer, capacity, maxNames, solar.month, solar.day, Solar, SolarHoliday,
+    return FestivalText(store_, buffer, capacity, maxNames, date_.solar.month, date_.solar.day, Solar, SolarHoliday,
                         SolarFestivalTable);
 }
 
-bool LunarDate::LunarFestivalText(char16_t* buffer, int capacity, int maxNames) {
+bool DayFestivals::LunarFestivalText(char16_t* buffer, int capacity, int maxNames) const {
     // No lunar festival falls in a leap month; an unconverted day has none.
-    if (!IsConverted() || IsLeapMonth()) return false;
+    if (!date_.IsConverted() || date_.IsLeapMonth()) return false;
     if (!buffer || capacity < 1 || maxNames < 1) return false;
-    return FestivalText(buffer, capacity, maxNames, lunarMonth, lunarDay, Lunar, LunarHoliday,
+    return FestivalText(store_, buffer, capacity, maxNames, date_.lunarMonth, date_.lunarDay, Lunar, LunarHoliday,
                         LunarFestivalTable);
 }
 
-int LunarDate::BirthdayCount(bool lunar) {
-    FestivalStore* store = WidgetFestivalStore();
-    if (!store) return 0;
+int DayFestivals::BirthdayCount(bool lunar) const {
+    if (!store_) return 0;
     if (lunar) {
-        if (!IsConverted() || IsLeapMonth()) return 0;
-        store->ViewDate(lunarMonth, lunarDay, LunarBirth, 0);
+        if (!date_.IsConverted() || date_.IsLeapMonth()) return 0;
+        store_->ViewDate(date_.lunarMonth, date_.lunarDay, LunarBirth, 0);
     } else {
-        store->ViewDate(solar.month, solar.day, SolarBirth, 0);
+        store_->ViewDate(date_.solar.month, date_.solar.day, SolarBirth, 0);
     }
-    return static_cast<int>(store->ViewCount());
+    return static_cast<int>(store_->ViewCount());
 }
 
-const FestivalRecord* LunarDate::BirthdayAt(int index, bool lunar) {
+const FestivalRecord* DayFestivals::BirthdayAt(int index, bool lunar) const {
     if (BirthdayCount(lunar) == 0) return nullptr;
-    return WidgetFestivalStore()->ViewAt(static_cast<unsigned>(index));
+    return store_->ViewAt(static_cast<unsigned>(index));
 }
 
-int LunarDate::ReminderCount(int reminderKind) {
-    FestivalStore* store = WidgetFestivalStore();
-    if (!store) return 0;
-    store->ViewDate(solar.weekday, solar.day, SolarRemind, reminderKind);
-    return static_cast<int>(store->ViewCount());
+int DayFestivals::ReminderCount(int32_t reminderKind) const {
+    if (!store_) return 0;
+    store_->ViewDate(date_.solar.weekday, date_.solar.day, SolarRemind, reminderKind);
+    return static_cast<int>(store_->ViewCount());
 }
 
-const FestivalRecord* LunarDate::ReminderAt(int index, int reminderKind) {
+const FestivalRecord* DayFestivals::ReminderAt(int index, int32_t reminderKind) const {
     if (ReminderCount(reminderKind) == 0) return nullptr;
-    return WidgetFestivalStore()->ViewAt(static_cast<unsigned>(index));
+    return store_->ViewAt(static_cast<unsigned>(index));
 }

@@ -1,23 +1,26 @@
-// The widget's process-wide festival store. Created and loaded by the first
-// LunarDate of the process; a load that finds no list file destroys it again
-// so that the next LunarDate tries anew. UI thread only, so no lock.
-#include "calendar/WidgetStore.h"
+#include "widget/model/WidgetFestivalStore.h"
 
 #include <new>
 
+#include "calendar/LunarDate.h"
 #include "festivals/FestivalStore.h"
+#include "widget/model/WidgetFolder.h"
 
 namespace {
 
 FestivalStore* g_store = nullptr;
 
+bool LoadWidgetList(FestivalStore* store) { return store->Load(widgetfolder::File(FestivalStore::kListFileName)); }
+
 }  // namespace
+
+void InstallWidgetFestivalStore() { LunarDate::SetConstructionHook(&EnsureWidgetFestivalStore); }
 
 void EnsureWidgetFestivalStore() {
     if (g_store) return;
     FestivalStore* store = new (std::nothrow) FestivalStore;
     if (!store) return;  // no memory: every query falls back or finds nothing
-    if (!store->LoadFromWidgetFolder()) {
+    if (!LoadWidgetList(store)) {
         store->Clear();
         delete store;
         return;
@@ -29,7 +32,8 @@ FestivalStore* WidgetFestivalStore() { return g_store; }
 
 bool ReloadWidgetFestivalStore() {
     if (!g_store) return false;
-    return g_store->Reload();
+    g_store->Clear();
+    return LoadWidgetList(g_store);
 }
 
 void DestroyWidgetFestivalStore() {
