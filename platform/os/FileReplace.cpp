@@ -413,6 +413,14 @@ FileResult ReplaceFile(const std::string& path, const std::function<bool(FileSin
     return FileResult::Success();
 }
 
+FileResult ResolveWriteTarget(const std::string& path, std::string* resolved) {
+    Target target;
+    FileResult r = Resolve(path, &target);
+    if (r) *resolved = (target.folder == "/" ? "" : target.folder) + "/" + target.name;
+    else errno = r.error;
+    return r;
+}
+
 int RemoveStaleTemps(const std::string& path) {
     Target target;
     if (!Resolve(path, &target)) return 0;

@@ -66,6 +66,12 @@ FileResult ReplaceFile(const std::string& path, std::string_view bytes, const Re
 FileResult ReplaceFile(const std::string& path, const std::function<bool(FileSink&)>& content,
                        const ReplaceOptions& options = {});
 
+// Where a write to the native `path` would land after following links at its
+// name: the resolved path, or the failure ReplaceFile would give (a link
+// leading out of the device root, a missing folder). For writers that cannot
+// go through ReplaceFile, such as a database.
+FileResult ResolveWriteTarget(const std::string& path, std::string* resolved);
+
 // Removes the temporary files of `path` left by writers that are gone (killed
 // before they could clean up). Returns how many were removed.
 int RemoveStaleTemps(const std::string& path);

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -12,6 +14,7 @@
 #include "platform/kv/base/KvText.h"
 #include "platform/os/DeviceFiles.h"
 #include "platform/os/FaultSim.h"
+#include "platform/os/FileReplace.h"
 
 struct RegKeyHandle {
     std::string path;  // normalized full path
@@ -56,7 +59,10 @@ bool IsLive(HKEY key) {
     return gHandles.count(key) != 0;
 }
 
-LONG FromSqlite(int rc) {
+// The error code for an SQLite result. `db` (when given) tells an I/O error
+// that comes from a full disk.
+LONG FromSqlite(int rc, sqlite3* db = gConn.db) {
+    if ((rc & 0xff) == SQLITE_IOERR && db && sqlite3_system_errno(db) == ENOSPC) return ERROR_DISK_FULL;
     switch (rc & 0xff) {
         case SQLITE_OK:
         case SQLITE_DONE:
@@ -64,6 +70,7 @@ LONG FromSqlite(int rc) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED: return ERROR_BUSY;
         case SQLITE_NOMEM: return ERROR_OUTOFMEMORY;
+        case SQLITE_FULL: return ERROR_DISK_FULL;
         case SQLITE_READONLY:
         case SQLITE_PERM:
         case SQLITE_AUTH: return ERROR_ACCESS_DENIED;
@@ -103,7 +110,59 @@ std::string Upper(std::string s) {
     return s;
 }
 
-// The store's connection. `create`: make the folder, the file and the tables.
+// Runs `body` (which returns an SQLite code) in a write transaction:
+// committed when it returns SQLITE_OK, rolled back otherwise.
+template <typename Body>
+int InTransaction(sqlite3* db, Body body) {
+    int rc = Exec(db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return rc;
+    rc = body();
+    return rc == SQLITE_OK ? Exec(db, "COMMIT") : (Exec(db, "ROLLBACK"), rc);
+}
+
+// A link at the store's name (or at one of SQLite's files beside it) that
+// leads out of the device root is refused: the store is written through it.
+LONG CheckStoreLinks(const std::string& path, std::string* resolved) {
+    FileResult r = ResolveWriteTarget(path, resolved);
+    for (const char* side : {"-wal", "-shm", "-journal"}) {
+        if (!r) break;
+        struct stat st;
+        std::string sideResolved;
+        if (lstat((*resolved + side).c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            r = ResolveWriteTarget(*resolved + side, &sideResolved);
+    }
+    if (r) return ERROR_SUCCESS;
+    if (r.error == ENOENT) return ERROR_FILE_NOT_FOUND;
+    std::fprintf(stderr, "registry store not opened: %s\n", r.Message().c_str());
+    return ERROR_ACCESS_DENIED;
+}
+
+// The number of the store's two tables that exist: 0 in a new store (an
+// empty file, or one whose creator has not committed yet), 2 once created.
+LONG CountTables(sqlite3* db, int* count) {
+    Stmt s(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('keys', 'vals')");
+    if (!s.Ok()) return FromSqlite(s.Rc());
+    if (s.Step() != SQLITE_ROW) return FromSqlite(s.Rc());
+    *count = sqlite3_column_int(s.get(), 0);
+    return ERROR_SUCCESS;
+}
+
+// Creates the tables in one transaction, so that another process sees
+// either no table or both.
+LONG CreateSchema(sqlite3* db) {
+    int rc = Exec(db, "PRAGMA journal_mode=WAL");
+    if (rc != SQLITE_OK) return FromSqlite(rc);
+    return FromSqlite(InTransaction(db, [&] {
+        return Exec(db,
+                    "CREATE TABLE IF NOT EXISTS keys(path TEXT PRIMARY KEY COLLATE NOCASE);"
+                    "CREATE TABLE IF NOT EXISTS vals(key TEXT NOT NULL COLLATE NOCASE, name TEXT NOT NULL COLLATE "
+                    "NOCASE, type INTEGER NOT NULL, data BLOB NOT NULL, PRIMARY KEY(key, name)) WITHOUT ROWID;");
+    }));
+}
+
+// The store's connection. `create`: make the folder, the file and the
+// tables. Without `create`, a store not created yet (no file, an empty one,
+// or one still being created by another process) is not found.
 LONG OpenDb(bool create, sqlite3** out) {
     *out = nullptr;
     if (FaultSim(FaultSite::RegistryOpen)) return ERROR_CANTOPEN;
@@ -117,12 +176,15 @@ LONG OpenDb(bool create, sqlite3** out) {
         DropConnection();
     if (!exists && !create) return ERROR_FILE_NOT_FOUND;
     if (!gConn.db) {
+        std::string resolved;
+        if (LONG r = CheckStoreLinks(path, &resolved); r != ERROR_SUCCESS) return r;
         sqlite3* db = nullptr;
         int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-        int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+        int rc = sqlite3_open_v2(resolved.c_str(), &db, flags, nullptr);
         if (rc != SQLITE_OK) {
+            const LONG r = FromSqlite(rc, db);
             sqlite3_close(db);
-            return FromSqlite(rc);
+            return r;
         }
         sqlite3_busy_timeout(db, kRegistryBusyTimeoutMs);
         // Closing must not checkpoint: that would contend with the other process.
@@ -137,13 +199,15 @@ LONG OpenDb(bool create, sqlite3** out) {
         }
         gConn = Connection{db, path, st.st_dev, st.st_ino, getpid(), false};
     }
-    if (create && !gConn.schemaReady) {
-        int rc = Exec(gConn.db,
-                      "PRAGMA journal_mode=WAL;"
-                      "CREATE TABLE IF NOT EXISTS keys(path TEXT PRIMARY KEY COLLATE NOCASE);"
-                      "CREATE TABLE IF NOT EXISTS vals(key TEXT NOT NULL COLLATE NOCASE, name TEXT NOT NULL COLLATE "
-                      "NOCASE, type INTEGER NOT NULL, data BLOB NOT NULL, PRIMARY KEY(key, name)) WITHOUT ROWID;");
-        if (rc != SQLITE_OK) return FromSqlite(rc);
+    if (!gConn.schemaReady) {
+        int tables = 0;
+        if (LONG r = CountTables(gConn.db, &tables); r != ERROR_SUCCESS) return r;
+        if (tables != 2 && create) {
+            if (LONG r = CreateSchema(gConn.db); r != ERROR_SUCCESS) return r;
+            tables = 2;
+        }
+        if (tables == 0) return ERROR_FILE_NOT_FOUND;
+        if (tables != 2) return ERROR_BADDB;
         gConn.schemaReady = true;
     }
     *out = gConn.db;
@@ -192,16 +256,6 @@ LONG LookUpKey(const std::string& path, bool create, sqlite3** db, bool* exists)
     return r == ERROR_SUCCESS ? KeyExists(*db, path, exists) : r;
 }
 
-// Runs `body` (which returns an SQLite code) in a write transaction:
-// committed when it returns SQLITE_OK, rolled back otherwise.
-template <typename Body>
-int InTransaction(sqlite3* db, Body body) {
-    int rc = Exec(db, "BEGIN IMMEDIATE");
-    if (rc != SQLITE_OK) return rc;
-    rc = body();
-    return rc == SQLITE_OK ? Exec(db, "COMMIT") : (Exec(db, "ROLLBACK"), rc);
-}
-
 // A statement over one value of an open key, with the key's path bound as
 // ?1 and the value's name as ?2. Holds gDbMutex while it lives; Result()
 // is not ERROR_SUCCESS when the store could not be opened or the statement
@@ -234,6 +288,21 @@ private:
 }  // namespace
 
 std::string RegistryPath() { return DeviceRoot() + "/registry.db"; }
+
+std::string RegistryErrorText(LONG code) {
+    switch (code) {
+        case ERROR_FILE_NOT_FOUND: return "not found";
+        case ERROR_BADDB: return "the registry store is damaged or unreadable";
+        case ERROR_CANTOPEN: return "the registry store cannot be opened";
+        case ERROR_BUSY: return "the registry store stayed busy";
+        case ERROR_KEY_DELETED: return "the key was deleted meanwhile";
+        case ERROR_ACCESS_DENIED: return "access denied";
+        case ERROR_DISK_FULL: return "the disk is full";
+        case ERROR_CANTREAD: return "the registry store cannot be read";
+        case ERROR_CANTWRITE: return "the registry store cannot be written";
+        default: return "error " + std::to_string(code);
+    }
+}
 
 std::string NormalizeKeyPath(const std::string& text) {
     std::vector<std::string> parts;

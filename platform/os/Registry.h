@@ -83,6 +83,9 @@ struct RegValueEntry {
 // code (ERROR_FILE_NOT_FOUND when the key does not exist).
 LONG RegListValues(const std::string& keyPath, std::vector<RegValueEntry>* out);
 
+// A registry call's error code in words ("the disk is full"), for messages.
+std::string RegistryErrorText(LONG code);
+
 // Busy timeout of each connection, in milliseconds.
 constexpr int kRegistryBusyTimeoutMs = 2000;
 

@@ -122,7 +122,7 @@ bool InstallRegistryKey(std::vector<std::string>* log) {
     LONG r = RegCreateKeyExW(HKEY_LOCAL_MACHINE, kWidgetRegistryKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
                              &disposition);
     if (r != ERROR_SUCCESS) {
-        log->push_back("cannot create the widget's registry key (error " + std::to_string(r) + ")");
+        log->push_back("cannot create the widget's registry key: " + os::RegistryErrorText(r));
         return false;
     }
     bool ok = true;
@@ -133,7 +133,7 @@ bool InstallRegistryKey(std::vector<std::string>* log) {
         if (r == ERROR_SUCCESS) {
             log->push_back("registered the widget (IsHide = 0)");
         } else {
-            log->push_back("cannot set IsHide (error " + std::to_string(r) + ")");
+            log->push_back("cannot set IsHide: " + os::RegistryErrorText(r));
             ok = false;
         }
     }

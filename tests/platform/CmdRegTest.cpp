@@ -1,6 +1,7 @@
 // moonleaf reg, run as a program: its output format, exit statuses and the
 // values it leaves for the device's registry calls.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,6 +115,26 @@ TEST_F(CmdRegTest, DamagedStoreIsReportedNotCrashedOn) {
     EXPECT_EQ(Reg(std::string("query ") + kKey, nullptr, &err), 1);
     EXPECT_NE(err.find("damaged or unreadable"), std::string::npos) << err;
     EXPECT_EQ(Reg(std::string("set ") + kKey + " IsHide dword 1", nullptr, &err), 1);
+}
+
+// An empty store file is a new store; a full disk is named as such (in a
+// private mount of a tiny file system, where user namespaces exist).
+TEST_F(CmdRegTest, EmptyStoreIsNewAndAFullDiskSaysSo) {
+    std::ofstream(os::RegistryPath()).close();
+    std::string err;
+    EXPECT_EQ(Reg(std::string("query ") + kKey, nullptr, &err), 1);
+    EXPECT_EQ(err, std::string("moonleaf reg: ") + kFull + ": not found\n");
+    EXPECT_EQ(Reg(std::string("set ") + kKey + " IsHide dword 1", nullptr, &err), 0) << err;
+
+    if (std::system("unshare -rm true 2>/dev/null") != 0) GTEST_SKIP() << "no user namespaces";
+    const std::string disk = dir_ + "/disk";
+    ASSERT_EQ(mkdir(disk.c_str(), 0755), 0);
+    const std::string cmd = "MOONLEAF_ROOT='" + disk + "' unshare -rm sh -c 'mount -t tmpfs -o size=12k tmpfs " + disk +
+                            " && " + kMoonleaf + " reg set SOFTWARE/Corvane/Homedeck/Main/WidgetMoonleaf IsHide dword 1' 2>'" +
+                            dir_ + "/e'";
+    const int s = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(s) && WEXITSTATUS(s) == 1);
+    EXPECT_EQ(Read(dir_ + "/e"), std::string("moonleaf reg: ") + kFull + ": the disk is full\n");
 }
 
 }  // namespace

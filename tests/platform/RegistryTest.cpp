@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/os/FaultSim.h"
@@ -168,6 +169,79 @@ TEST_F(RegistryTest, DamagedStoreFailsEveryCallCleanly) {
         EXPECT_NE(os::RegListValues("HKLM\\SOFTWARE", &values), ERROR_SUCCESS);
         std::system(("rm -rf '" + path + "'").c_str());
     }
+}
+
+// A store file without tables is a new store, not a damaged one: an empty
+// file, or the file another process has just made and not yet filled.
+TEST_F(RegistryTest, EmptyStoreFileIsANewStore) {
+    std::ofstream(os::RegistryPath()).close();  // 0 bytes
+    HKEY k = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ, &k), ERROR_FILE_NOT_FOUND);
+    std::vector<os::RegValueEntry> values;
+    EXPECT_EQ(os::RegListValues("HKLM\\SOFTWARE", &values), ERROR_FILE_NOT_FOUND);
+    k = Create();
+    EXPECT_EQ(SetDword(k, u"IsHide", 0), ERROR_SUCCESS);
+    RegCloseKey(k);
+    DWORD v = 1;
+    EXPECT_EQ(Poll(u"IsHide", &v), ERROR_SUCCESS);
+    EXPECT_EQ(v, 0u);
+}
+
+// A reader polling while another process creates the store finds the key
+// missing until it exists, and never reports the store as damaged.
+TEST_F(RegistryTest, FirstCreationRaceNeverLooksDamaged) {
+    constexpr int kRounds = 60;
+    int damaged = 0, found = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string root = root_ + "/r" + std::to_string(round);
+        setenv("MOONLEAF_ROOT", root.c_str(), 1);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            HKEY k = nullptr;
+            LONG r = RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr);
+            if (r == ERROR_SUCCESS) r = SetDword(k, u"IsHide", 0);
+            _exit(r == ERROR_SUCCESS ? 0 : 1);
+        }
+        for (int polls = 0; polls < 20000; ++polls) {
+            HKEY k = nullptr;
+            const LONG r = RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ, &k);
+            damaged += r == ERROR_BADDB;
+            if (r == ERROR_SUCCESS) {
+                RegCloseKey(k);
+                ++found;
+                break;
+            }
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    setenv("MOONLEAF_ROOT", root_.c_str(), 1);
+    EXPECT_EQ(damaged, 0);
+    EXPECT_EQ(found, kRounds);
+}
+
+// The store is written through its file and SQLite's files beside it: a
+// link there that leads out of the device root is refused, and the file it
+// names keeps its bytes.
+TEST_F(RegistryTest, LinksOutOfTheRootAreRefused) {
+    const std::string outside = root_ + "-outside";
+    ASSERT_EQ(mkdir(outside.c_str(), 0755), 0);
+    for (const char* side : {"", "-wal", "-journal"}) {
+        SCOPED_TRACE(std::string("registry.db") + side);
+        std::ofstream(outside + "/victim").close();  // empty: SQLite would make it a store
+        ASSERT_EQ(symlink((outside + "/victim").c_str(), (os::RegistryPath() + side).c_str()), 0);
+        HKEY k = nullptr;
+        EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+                  ERROR_ACCESS_DENIED);
+        EXPECT_EQ(k, nullptr);
+        std::ifstream in(outside + "/victim");
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes, "");
+        std::system(("rm -rf '" + os::RegistryPath() + "'*").c_str());
+    }
+    std::system(("rm -rf '" + outside + "'").c_str());
 }
 
 TEST_F(RegistryTest, InjectedFaultAtEachStepFailsThatCallOnly) {

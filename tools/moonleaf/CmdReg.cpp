@@ -40,20 +40,8 @@ int UsageError(const char* message) {
     return moonleaf::kUsageError;
 }
 
-std::string ErrorText(LONG r) {
-    switch (r) {
-        case ERROR_FILE_NOT_FOUND: return "not found";
-        case ERROR_BADDB: return "the registry store is damaged or unreadable";
-        case ERROR_CANTOPEN: return "the registry store cannot be opened";
-        case ERROR_BUSY: return "the registry store stayed busy";
-        case ERROR_KEY_DELETED: return "the key was deleted meanwhile";
-        case ERROR_ACCESS_DENIED: return "access denied";
-        default: return "error " + std::to_string(r);
-    }
-}
-
 int Fail(LONG r, const std::string& what) {
-    std::fprintf(stderr, "moonleaf reg: %s: %s\n", what.c_str(), ErrorText(r).c_str());
+    std::fprintf(stderr, "moonleaf reg: %s: %s\n", what.c_str(), os::RegistryErrorText(r).c_str());
     return 1;
 }
 
