@@ -9,6 +9,8 @@ StartupNotice StartupNoticeFor(int widgetStatus) {
     switch (widgetStatus) {
         case WidgetMissing: return {kWidgetMissingText, true};
         case WidgetOutdated: return {kWidgetOutdatedText, false};
+        // The list can still be edited and saved; only the refresh is unknown.
+        case WidgetStoreUnreadable: return {kRegistryUnreadableText, false};
         default: return {nullptr, false};
     }
 }

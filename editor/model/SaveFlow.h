@@ -25,6 +25,7 @@ inline constexpr const char16_t* kSavedText = u"保存完毕";
 inline constexpr const char16_t* kAskRefreshText = u"保存完毕，是否立即刷新农历桌面插件？";
 inline constexpr const char16_t* kListMissingText = u"错误: 节日列表文件未找到。";
 inline constexpr const char16_t* kWidgetMissingText = u"错误: 农历桌面插件未安装。";
+inline constexpr const char16_t* kRegistryUnreadableText = u"错误: 注册表已损坏或无法读取，无法得知农历桌面插件的状态。";
 inline constexpr const char16_t* kWidgetOutdatedText =
     u"警告: 农历桌面插件版本太低，不支持立即刷新节日功能，请尽快升级至最新版。";
 

@@ -199,6 +199,7 @@ TEST(SaveFlowDecisions, StartupAndAfterSave) {
         {3, "警告: 农历桌面插件版本太低，不支持立即刷新节日功能，请尽快升级至最新版。", false,
          SaveAction::SavedNotice},
         {4, "(null)", false, SaveAction::SavedNotice},
+        {5, "错误: 注册表已损坏或无法读取，无法得知农历桌面插件的状态。", false, SaveAction::SavedNotice},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.status);

@@ -57,6 +57,7 @@ struct WidgetKeySetup {
     bool hideValue = true;          // IsHide present
     DWORD hideType = REG_DWORD;
     DWORD isHide = 0;
+    bool damagedStore = false;      // the registry store's file overwritten with junk
 };
 
 class EditorTest : public ::testing::Test {
@@ -101,6 +102,10 @@ protected:
     }
 
     void SetUpWidgetKey(const WidgetKeySetup& s) {
+        if (s.damagedStore) {
+            std::ofstream(os::RegistryPath(), std::ios::binary | std::ios::trunc) << std::string(4096, 'z');
+            return;
+        }
         if (!s.key) return;
         HKEY key = nullptr;
         DWORD disposition = 0;

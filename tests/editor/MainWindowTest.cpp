@@ -69,6 +69,8 @@ TEST_F(MainWindowTest, StartupMessagePerWidgetStatus) {
          "警告: 农历桌面插件版本太低，不支持立即刷新节日功能，请尽快升级至最新版。", false},
         {"FestRefreshReq REG_SZ", {.refreshType = REG_SZ}, "", false},
         {"IsHide REG_SZ", {.hideType = REG_SZ}, "", false},
+        {"damaged registry store", {.damagedStore = true},
+         "错误: 注册表已损坏或无法读取，无法得知农历桌面插件的状态。", false},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);

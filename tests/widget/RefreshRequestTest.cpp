@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 
 #include "platform/os/FaultSim.h"
 #include "platform/os/Registry.h"
@@ -111,6 +113,20 @@ TEST_F(RefreshRequestTest, StatusTable) {
     SetValue(kRefreshRequestValue, REG_DWORD, "\0\0\0\0", 4);
     SetValue(kHiddenValue, REG_SZ, u"1", 4);
     EXPECT_EQ(QueryWidgetStatus(), WidgetBadValue);
+}
+
+// A damaged or unreadable store is not a missing widget.
+TEST_F(RefreshRequestTest, UnreadableStoreIsNotAMissingWidget) {
+    InstallKey(true);
+    SetValue(kRefreshRequestValue, REG_DWORD, "\0\0\0\0", 4);
+    for (os::FaultSite site : {os::FaultSite::RegistryOpen, os::FaultSite::RegistryQuery}) {
+        SCOPED_TRACE(os::FaultSiteName(site));
+        os::ScopedFaultHook fault([site](os::FaultSite s, int64_t) { return s == site ? EIO : 0; });
+        EXPECT_EQ(QueryWidgetStatus(), WidgetStoreUnreadable);
+    }
+    for (const char* side : {"", "-wal", "-shm"}) std::remove((os::RegistryPath() + side).c_str());
+    std::ofstream(os::RegistryPath()) << std::string(4096, 'z');
+    EXPECT_EQ(QueryWidgetStatus(), WidgetStoreUnreadable);
 }
 
 TEST_F(RefreshRequestTest, ValueOfAnotherTypeIsNoRequestAndStaysUntouched) {

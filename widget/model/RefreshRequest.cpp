@@ -6,10 +6,11 @@ namespace {
 
 // Opens the widget's key with read access, as the device does; writes go
 // through the same handle.
-HKEY OpenWidgetKey() {
+HKEY OpenWidgetKey(LONG* rc = nullptr) {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kWidgetRegistryKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return nullptr;
-    return key;
+    const LONG r = RegOpenKeyExW(HKEY_LOCAL_MACHINE, kWidgetRegistryKey, 0, KEY_READ, &key);
+    if (rc) *rc = r;
+    return r == ERROR_SUCCESS ? key : nullptr;
 }
 
 // Reads a value expected to be a REG_DWORD into a 4-byte buffer. Returns
@@ -62,18 +63,24 @@ void ClearRefreshRequest() {
 }
 
 WidgetStatus QueryWidgetStatus() {
-    HKEY key = OpenWidgetKey();
-    if (!key) return WidgetMissing;
+    LONG rc = ERROR_SUCCESS;
+    HKEY key = OpenWidgetKey(&rc);
+    // Only an absent key means no widget; a store that cannot be read says
+    // nothing about it.
+    if (!key) return rc == ERROR_FILE_NOT_FOUND ? WidgetMissing : WidgetStoreUnreadable;
     DWORD type = REG_NONE, value = 0;
     WidgetStatus status;
-    LONG rc = QueryDword(key, kRefreshRequestValue, &type, &value);
-    if (rc != ERROR_SUCCESS) {
+    rc = QueryDword(key, kRefreshRequestValue, &type, &value);
+    if (rc == ERROR_FILE_NOT_FOUND) {
         status = WidgetOutdated;
+    } else if (rc != ERROR_SUCCESS) {
+        status = WidgetStoreUnreadable;
     } else if (type != REG_DWORD) {
         status = WidgetBadValue;
     } else {
         rc = QueryDword(key, kHiddenValue, &type, &value);
-        if (rc != ERROR_SUCCESS) status = WidgetMissing;
+        if (rc == ERROR_FILE_NOT_FOUND) status = WidgetMissing;
+        else if (rc != ERROR_SUCCESS) status = WidgetStoreUnreadable;
         else if (type != REG_DWORD) status = WidgetBadValue;
         else status = value == 1 ? WidgetHidden : WidgetReady;
     }

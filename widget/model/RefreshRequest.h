@@ -34,6 +34,7 @@ enum WidgetStatus : int32_t {
     WidgetHidden = 2,    // installed but not on the home screen
     WidgetOutdated = 3,  // no FestRefreshReq: a widget that never polled
     WidgetBadValue = 4,  // FestRefreshReq or IsHide of another type
+    WidgetStoreUnreadable = 5,  // the registry store is damaged or cannot be read
 };
 WidgetStatus QueryWidgetStatus();
 // Sets FestRefreshReq to the marker; false when the key cannot be opened or
