@@ -1,6 +1,9 @@
 // `moonleaf list`: what a person sees for a list file, run as a program.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "platform/os/CodePage.h"
 #include "tests/common/Subprocess.h"
 #include "tests/festivals/TestFiles.h"
@@ -99,4 +102,78 @@ TEST(MoonleafList, ErrorsAndArguments) {
         EXPECT_EQ(r.out, c.out);
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File("o.txt")));
+}
+
+// A save that fails says why. Below the device root the output may not lead
+// out of it through a link; anywhere, names that a planted link could take
+// (a fixed temporary name) are never written through.
+TEST(MoonleafList, SaveFailuresSayWhyAndPlantedNamesAreNotFollowed) {
+    festtest::TempFolder dir;
+    festtest::WriteBytes(dir.File("list.txt"), Ansi("[Solar]\n20100101|元旦|a\n"));
+    const std::string root = dir.File("root");
+    std::filesystem::create_directories(root + "/sub");
+    std::filesystem::create_directories(dir.File("outside"));
+    const std::string victim = dir.File("outside/victim");
+    festtest::WriteBytes(victim, "outside");
+    std::filesystem::create_directory_symlink(dir.File("outside"), root + "/linked");
+    std::filesystem::create_symlink(victim, root + "/out.txt");
+    const char* oldRoot = std::getenv("MOONLEAF_ROOT");
+    const std::string savedRoot = oldRoot ? oldRoot : "";
+    setenv("MOONLEAF_ROOT", root.c_str(), 1);
+    const struct {
+        const char* name;
+        std::string out;
+        std::string err;  // after "moonleaf list: cannot write OUT"; "" = saved
+    } kCases[] = {
+        {"missing folder", dir.File("no/such/o.txt"), ": no such file or directory"},
+        {"a folder", root + "/sub", ": is a directory"},
+        {"link out of the root", root + "/out.txt", ": symbolic link leading out of the device root"},
+        {"folder link out of the root", root + "/linked/new.txt",
+         ": " + root + "/linked: symbolic link leading out of the device root"},
+        {"inside the root", root + "/saved.txt", ""},
+        {"outside the root", dir.File("saved.txt"), ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        // Names a writer with fixed temporary names would use, planted as
+        // links to the outside file.
+        const char* const kPlanted[] = {".part", ".tmp", ".new", "~"};
+        std::error_code noFolder;
+        for (const char* suffix : kPlanted) std::filesystem::create_symlink(victim, c.out + suffix, noFolder);
+        const ToolRun r = Moonleaf("list " + dir.File("list.txt") + " --save " + c.out);
+        if (c.err.empty()) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(festtest::ReadBytes(c.out), Ansi("#农历生日\n[LunarBirth]\n#公历生日\n[SolarBirth]\n#农历节日\n"
+                                                        "[Lunar]\n#公历节日\n[Solar]\n20100101|元旦|a\n#农历假日\n"
+                                                        "[LunarHoliday]\n#公历假日\n[SolarHoliday]\n#公历提醒\n"
+                                                        "[SolarRemind]\n"));
+        } else {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, "moonleaf list: cannot write " + c.out + c.err + "\n");
+        }
+        for (const char* suffix : kPlanted) std::filesystem::remove(c.out + suffix, noFolder);
+    }
+    if (oldRoot) setenv("MOONLEAF_ROOT", savedRoot.c_str(), 1);
+    else unsetenv("MOONLEAF_ROOT");
+    EXPECT_EQ(festtest::ReadBytes(victim), "outside");
+    EXPECT_EQ(std::filesystem::directory_iterator(dir.File("outside"))->path().filename(), "victim");
+}
+
+// A full disk is named as such (in a private mount of a tiny file system;
+// skipped where the system offers no user namespaces).
+TEST(MoonleafList, FullDiskSaysSo) {
+    festtest::TempFolder dir;
+    std::string list = "[Solar]\n";
+    for (int i = 0; i < 2000; ++i) list += "20100101|festival " + std::to_string(i) + "|detail\n";
+    festtest::WriteBytes(dir.File("list.txt"), list);
+    const std::string disk = dir.File("disk");
+    std::filesystem::create_directories(disk);
+    if (mltest::Shell("unshare -rm true 2>/dev/null && echo yes") != "yes") GTEST_SKIP() << "no user namespaces";
+    const std::string out = mltest::Shell(
+        "unshare -rm sh -c 'mount -t tmpfs -o size=16k tmpfs " + disk + " && " ML_BINARY_DIR
+        "/tools/moonleaf/moonleaf list " + dir.File("list.txt") + " --save " + disk +
+        "/o.txt >/dev/null 2>" + dir.File("err") + "; echo $?; ls -A " + disk + "'");
+    EXPECT_EQ(out, "1");  // exit status 1, and nothing left on the disk
+    EXPECT_EQ(festtest::ReadBytes(dir.File("err")),
+              "moonleaf list: cannot write " + disk + "/o.txt: no space left on device\n");
 }

@@ -1,6 +1,7 @@
 // moonleaf list FILE [--save OUT]: the records a reader takes from a list
 // file, then the lines it skipped and why; optionally writes the store back
-// out with the list file writer (a way to normalise a hand-edited file).
+// out with the list file writer (a way to normalise a hand-edited file);
+// a failed write says why on stderr and exits 1.
 //
 //   record <TAB> KIND <TAB> YEAR <TAB> MONTH <TAB> DAY <TAB> NAME_OR_WORD <TAB> DETAIL
 //   skipped <TAB> LINE <TAB> REASON
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "festivals/FestivalStore.h"
+#include "festivals/ListFileWriter.h"
 #include "platform/kv/base/KvText.h"
 #include "tools/moonleaf/CommandRegistry.h"
 
@@ -74,10 +76,15 @@ int RunList(int argc, char** argv) {
         std::fflush(stdout);
         return 1;
     }
-    if (out && !store.Save(kvtext::FromUtf8(out))) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "moonleaf list: cannot write %s\n", out);
-        return 1;
+    if (out) {
+        // Written where asked; a link there is followed (unless it would
+        // carry a write below the device root out of it).
+        if (os::FileResult r = SaveListFile(store, kvtext::FromUtf8(out)); !r) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "moonleaf list: cannot write %s: %s\n", out,
+                         (r.path == out ? r.Reason() : r.Message()).c_str());
+            return 1;
+        }
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
