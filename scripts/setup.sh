@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   build-essential cmake pkg-config g++ clang libclang-rt-14-dev python3
   libgtest-dev libgmock-dev libbenchmark-dev
-  libicu-dev libsqlite3-dev sqlite3 python3-erfa libswe2.0 swe-basic-data
+  libicu-dev libsqlite3-dev sqlite3 libswe2.0 swe-basic-data
   libsdl2-dev libcairo2-dev libpango1.0-dev fonts-wqy-microhei
   python3-cairo python3-gi python3-gi-cairo gir1.2-pango-1.0 fonts-arphic-ukai
   xvfb xdotool imagemagick x11-utils
