@@ -304,7 +304,7 @@ bool BuildEvents(FestivalStore* store, const ExportRange& range, std::vector<Cal
                  std::string* error) {
     Builder b(range);
     if (!ExportDays(range, &b.first, &b.last, error)) return false;
-    DaySource source(store);
+    DaySource source(store, range.rules);
     const int32_t lastKey = DayKey(b.last);
     for (SolarDate d = b.first;; d = NextDay(d)) {
         b.Day(source, d);

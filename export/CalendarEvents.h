@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "calendar/SolarDate.h"
+#include "festivals/day/DayRules.h"
 
 class FestivalStore;
 
@@ -58,6 +59,7 @@ struct ExportRange {
     int32_t fromYear = 0;
     int32_t toYear = 0;
     bool builtin = false;  // add the built-in festivals and the solar terms
+    DayRules rules;        // the widget's [Rules], so the days match its own
 };
 
 // The days an export covers: fromYear-01-01 .. toYear-12-31 cut to the

@@ -5,7 +5,6 @@
 #include "calendar/LunarDate.h"
 #include "festivals/FestivalRecord.h"
 #include "festivals/FestivalStore.h"
-#include "festivals/day/DayFestivals.h"
 #include "widget/model/DayModel.h"
 
 namespace calexport {
@@ -60,13 +59,13 @@ void DaySource::Compute(const SolarDate& day, bool builtin, DayEntries* out) {
     // Count-downs and count-ups are placed by DatedReminders; their icons
     // need not be counted here.
     daymodel::DayStyle style;
+    style.rules = rules_;
     style.iconShown[daymodel::kCountDownIcon] = false;
     style.iconShown[daymodel::kCountUpIcon] = false;
     const daymodel::DayView view = daymodel::ComputeDay(store_, day.year, day.month, day.day, style);
 
     LunarDate lunar(day.year, day.month, day.day);
     lunar.ToLunar();
-    const DayFestivals festivals(store_, lunar);
     auto add = [&](const FestivalRecord* r, EventKind kind, std::u16string text) {
         out->items.push_back(DayEntry{r, kind, std::move(text), day});
     };
@@ -91,8 +90,8 @@ void DaySource::Compute(const SolarDate& day, bool builtin, DayEntries* out) {
         line(view.text[daymodel::kSolarHoliday], {}, EventKind::BuiltinLunarFestival);
     }
 
-    // The day menus of the birthday and reminder icons; an entry's id is 16 +
-    // the record's index in the query the menu ran.
+    // The day menus of the birthday and reminder icons, each entry with its
+    // record.
     static const struct {
         int icon;
         EventKind kind;
@@ -105,17 +104,9 @@ void DaySource::Compute(const SolarDate& day, bool builtin, DayEntries* out) {
     for (const auto& m : kMenus) {
         if (view.iconCount[m.icon] < 1 || !store_) continue;
         daymodel::DayMenu menu;
-        daymodel::BuildDayMenu(store_, m.icon, day.year, day.month, day.day, &menu);
-        if (menu.items.empty()) continue;
-        switch (m.icon) {
-            case daymodel::kLunarBirthdayIcon: festivals.BirthdayCount(true); break;
-            case daymodel::kSolarBirthdayIcon: festivals.BirthdayCount(false); break;
-            case daymodel::kWeeklyReminderIcon: festivals.ReminderCount(Weekly); break;
-            default: festivals.ReminderCount(Monthly); break;
-        }
+        daymodel::BuildDayMenu(store_, m.icon, day.year, day.month, day.day, rules_, &menu);
         for (const daymodel::DayMenuItem& item : menu.items)
-            if (const FestivalRecord* r = store_->ViewAt(static_cast<unsigned>(item.id - 16)))
-                add(r, m.kind, item.text);
+            if (item.record) add(item.record, m.kind, item.text);
     }
 
     if (builtin) {
@@ -141,14 +132,10 @@ std::vector<DayEntry> DaySource::DatedReminders(const SolarDate& first, const So
     }
     for (const auto& [key, d] : days) {
         for (const int icon : {daymodel::kCountDownIcon, daymodel::kCountUpIcon}) {
-            const int sub = icon == daymodel::kCountDownIcon ? CountDown : CountUp;
             daymodel::DayMenu menu;
-            daymodel::BuildDayMenu(store_, icon, d.year, d.month, d.day, &menu);
-            if (menu.items.empty()) continue;
-            const LunarDate lunar(d.year, d.month, d.day);
-            DayFestivals(store_, lunar).ReminderCount(sub);
+            daymodel::BuildDayMenu(store_, icon, d.year, d.month, d.day, rules_, &menu);
             for (const daymodel::DayMenuItem& item : menu.items) {
-                const FestivalRecord* r = store_->ViewAt(static_cast<unsigned>(item.id - 16));
+                const FestivalRecord* r = item.record;
                 if (r && SameDay(*r, d))
                     out.push_back(DayEntry{r, icon == daymodel::kCountDownIcon ? EventKind::CountDown : EventKind::CountUp,
                                            item.text, d});

@@ -8,6 +8,7 @@
 
 #include "calendar/SolarDate.h"
 #include "export/CalendarEvents.h"
+#include "festivals/day/DayRules.h"
 
 struct FestivalRecord;
 class FestivalStore;
@@ -27,7 +28,8 @@ struct DayEntries {
 class DaySource {
 public:
     // The days of `store` (null: no list, so only built-in names).
-    explicit DaySource(FestivalStore* store) : store_(store) {}
+    // The days of `store` under the widget's `rules` (festivals/day/DayRules.h).
+    explicit DaySource(FestivalStore* store, const DayRules& rules = DayRules{}) : store_(store), rules_(rules) {}
     const FestivalStore* Store() const { return store_; }
 
     // The day's entries in the widget's order: Gregorian festival line, lunar
@@ -42,6 +44,7 @@ public:
 
 private:
     FestivalStore* store_ = nullptr;
+    DayRules rules_;
 };
 
 // Which of `candidates` a festival line shows. The line holds a space and a

@@ -206,7 +206,8 @@ void CalendarWidget::ShowDate(const SolarDate& date, bool full) {
 
 void CalendarWidget::ShowDayMenu(int kind) {
     daymodel::DayMenu entries;
-    if (!daymodel::BuildDayMenu(ShownDayStore(), kind, shownDate.year, shownDate.month, shownDate.day, &entries)) return;
+    if (!daymodel::BuildDayMenu(ShownDayStore(), kind, shownDate.year, shownDate.month, shownDate.day, style.rules,
+                                &entries)) return;
     KvPopupMenu menu;
     menu.SetMenuTitle(entries.title.c_str(), nullptr);
     for (const auto& item : entries.items) menu.AppendMenuItem(item.id, item.text.c_str(), 0);

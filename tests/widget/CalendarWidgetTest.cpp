@@ -71,7 +71,7 @@ TEST(CalendarWidget, StartBuildsTwentyElementsAndTheFirstTickShowsToday) {
     EXPECT_EQ(h.Text(daymodel::kSolarHoliday), " 自定春节");
     EXPECT_EQ(w->Zodiac()->ZodiacIndex(), 2);
     EXPECT_TRUE(w->Zodiac()->HasPicture());
-    EXPECT_EQ(w->Icon(0)->count, 4);
+    EXPECT_EQ(w->Icon(0)->count, 3);
     EXPECT_TRUE(w->Icon(0)->IsVisible());
     EXPECT_EQ(w->Icon(1)->count, 1);
 }
@@ -130,7 +130,7 @@ TEST(CalendarWidget, MidnightRolloverChangesTheLunarYearWithoutInput) {
     EXPECT_EQ(h.Text(daymodel::kLunarYear), "庚寅(虎)年");
     EXPECT_EQ(h.Text(daymodel::kLunarMonthDay), "正月初一");
     EXPECT_EQ(h.widget->Zodiac()->ZodiacIndex(), 2);  // picture 3, the tiger
-    EXPECT_EQ(h.widget->Icon(0)->count, 4);
+    EXPECT_EQ(h.widget->Icon(0)->count, 3);
     EXPECT_TRUE(h.widget->Icon(0)->IsVisible());
 }
 
@@ -215,12 +215,12 @@ TEST(CalendarWidget, ClockHiddenByDefaultShownBySkin) {
 TEST(CalendarWidget, RefreshRequestReloadsTheListAtTheNextTick) {
     WidgetHarness h;
     h.Tick();
-    EXPECT_EQ(h.widget->Icon(0)->count, 4);
+    EXPECT_EQ(h.widget->Icon(0)->count, 3);
     // The editor saves a list without lunar birthdays and asks for a refresh.
     WriteFile(h.root.WidgetFolder() + "/sys_festivals.txt",
               os::Utf16ToAnsi(kvtext::FromUtf8("[Solar]\n00000214|新名字|x\n")));
     h.Tick();
-    EXPECT_EQ(h.widget->Icon(0)->count, 4);  // no request: the old list stays
+    EXPECT_EQ(h.widget->Icon(0)->count, 3);  // no request: the old list stays
     ASSERT_TRUE(RequestWidgetRefresh());
     h.Tick();
     EXPECT_EQ(StoredRequest(), "0");

@@ -259,7 +259,7 @@ TEST(DayBrowsing, PastTheEngineRangeShowsGregorianLinesOnly) {
     EXPECT_EQ(h.Text(daymodel::kYearMonth), "2101年1月");
     EXPECT_EQ(h.Text(daymodel::kDay), "29");
     EXPECT_EQ(h.Text(daymodel::kWeekdayCN), "星期六");
-    EXPECT_EQ(h.Text(daymodel::kLunarYear), "");
+    EXPECT_EQ(h.Text(daymodel::kLunarYear), "超出农历范围");
     EXPECT_EQ(h.Text(daymodel::kLunarMonthDay), "");
     EXPECT_EQ(h.Text(daymodel::kGanzhiMonthDay), "");
     EXPECT_FALSE(h.widget->Zodiac()->HasPicture());
@@ -304,7 +304,7 @@ TEST(DayMenu, IconTapsListTheDaysEntries) {
         int x, y;  // a point of the icon outside the day number's drag area
         const char* dump;
     } kCases[] = {
-        {0, 225, 85, "农历生日: 31岁生日 | B的21岁 [关闭]"},
+        {0, 225, 85, "农历生日: 31岁生日 | B的21岁 | D [关闭]"},
         {1, 250, 85, "公历生日: 31岁啦 %s %x 100% [关闭]"},
         {2, 225, 125, "提醒: 周日打球 [关闭]"},
         {3, 250, 125, "提醒: 月中%d对账 [关闭]"},
@@ -328,7 +328,7 @@ TEST(DayMenu, IconsInsideTheDayNumbersAreaTakeTheirTouches) {
         int x, y;
         const char* dump;  // "" when no menu opens
     } kCases[] = {
-        {"centre of the lunar birthday icon", 215, 85, "农历生日: 31岁生日 | B的21岁 [关闭]"},
+        {"centre of the lunar birthday icon", 215, 85, "农历生日: 31岁生日 | B的21岁 | D [关闭]"},
         {"centre of the weekly icon", 215, 125, "提醒: 周日打球 [关闭]"},
         {"centre of the count-down icon", 215, 165, "倒计时: 今天0 | 还有7天 [关闭]"},
         {"left edge of the count-down icon", 200, 165, "倒计时: 今天0 | 还有7天 [关闭]"},
@@ -432,8 +432,8 @@ TEST(EventIconBadge, CountOfTwoOrMoreIsDrawnTopRight) {
             EXPECT_LE(digits.ink.right, disc.rect.right);
         }
     }
-    // Counts 4, 1, 1, 1, 2, 1: badges on the first and the fifth icon only.
-    EXPECT_EQ(badges, (std::vector<std::string>{"0:4", "4:2"}));
+    // Counts 3, 1, 1, 1, 2, 1: badges on the first and the fifth icon only.
+    EXPECT_EQ(badges, (std::vector<std::string>{"0:3", "4:2"}));
 }
 
 // A program that records each start in $MOONLEAF_TEST_MARKER.

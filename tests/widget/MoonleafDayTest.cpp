@@ -29,7 +29,7 @@ TEST(MoonleafDay, PrintsTheWidgetLinesCountsAndMenuEntries) {
               "SolarHoliday:  自定春节\n"
               "Jieqi: 雨水(19)\n"
               "GanzhiMonthDay: 戊寅月 乙未日\n"
-              "LunarBirthdayIcon: 4\n"
+              "LunarBirthdayIcon: 3\n"
               "SolarBirthdayIcon: 1\n"
               "WeeklyReminderIcon: 1\n"
               "MonthlyReminderIcon: 1\n"
@@ -37,6 +37,7 @@ TEST(MoonleafDay, PrintsTheWidgetLinesCountsAndMenuEntries) {
               "CountUpIcon: 1\n"
               "LunarBirthdayIcon entry: 31岁生日\n"
               "LunarBirthdayIcon entry: B的21岁\n"
+              "LunarBirthdayIcon entry: D\n"
               "SolarBirthdayIcon entry: 31岁啦 %s %x 100%\n"
               "WeeklyReminderIcon entry: 周日打球\n"
               "MonthlyReminderIcon entry: 月中%d对账\n"
@@ -58,6 +59,51 @@ TEST(MoonleafDay, UsesTheWidgetFolderListAndLayout) {
     r = Moonleaf("day 2010-02-14");
     EXPECT_NE(r.out.find("CountDownIcon: 0\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("entry"), std::string::npos) << r.out;
+}
+
+// The leap month is named in the lunar line, and the widget folder's
+// [Rules] decide the days and ages `moonleaf day` lists.
+TEST(MoonleafDay, LeapMonthAndTheWidgetsRules) {
+    widgettest::TempRoot root;
+    widgettest::WriteFile(root.WidgetFolder() + "/sys_festivals.txt",
+                          os::Utf16ToAnsi(kvtext::FromUtf8("[SolarBirth]\n20000229|闰日|%d岁生日\n")));
+    const struct {
+        const char* why;
+        const char* rules;  // [Rules] lines of widgetcalendar.ini; null: no file
+        const char* date;
+        const char* expected;
+    } kCases[] = {
+        {"leap fourth month", nullptr, "2020-05-23", "LunarMonthDay: 闰四月初一\n"},
+        {"regular fourth month", nullptr, "2020-04-23", "LunarMonthDay: 四月初一\n"},
+        {"no rules", nullptr, "2013-02-28", "SolarBirthdayIcon: 0\n"},
+        {"rules section absent", "", "2013-02-28", "SolarBirthdayIcon: 0\n"},
+        {"last day", "MissingDay=1\r\n", "2013-02-28", "SolarBirthdayIcon: 1\n"},
+        {"last day, nominal age", "MissingDay=1\r\n", "2013-02-28", "SolarBirthdayIcon entry: 14岁生日\n"},
+        {"last day, completed years", "MissingDay=1\r\nAge=1\r\n", "2013-02-28",
+         "SolarBirthdayIcon entry: 13岁生日\n"},
+        {"completed years on the day", "Age=1\r\n", "2016-02-29", "SolarBirthdayIcon entry: 16岁生日\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.why);
+        const std::string ini = root.WidgetFolder() + "/widgetcalendar.ini";
+        std::remove(ini.c_str());
+        if (c.rules) widgettest::WriteFile(ini, widgettest::ProfileBytes(std::string("[Rules]\r\n") + c.rules));
+        const ToolRun r = Moonleaf(std::string("day ") + c.date);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+        // The rules are read, never written: the file holds the keys it had.
+        if (c.rules) {
+            const std::string bytes = mltest::ReadFile(ini);
+            std::u16string text;
+            for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+                text.push_back(static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8));
+            const std::string written = widgettest::U8(text);
+            const std::string given = c.rules;
+            for (const char* key : {"MissingDay", "Age="}) {
+                EXPECT_EQ(written.find(key) == std::string::npos, given.find(key) == std::string::npos) << written;
+            }
+        }
+    }
 }
 
 TEST(MoonleafDay, ArgumentErrors) {

@@ -22,8 +22,8 @@ inline const char* kFixtureList =
     "[LunarBirth]\n"
     "19800101|A|%d岁生日\n"          // lunar 1-1: 2010-02-14 is its 31st
     "19900101|B|B的%d岁\n"
-    "20200101|C|未来%d\n"            // born after 2010: counted, not listed
-    "19700101|D|\n"                  // no detail: counted, not listed
+    "20200101|C|未来%d\n"            // born after 2010: neither counted nor listed
+    "19700101|D|\n"                  // no detail: listed by its name
     "20000415|E|闰月%d\n"            // lunar 4-15: 2020-05-07, not in the leap 4th month
     "[SolarBirth]\n"
     "19800214|F|%d岁啦 %s %x 100%%\n"  // only %d and %% convert

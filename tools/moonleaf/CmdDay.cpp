@@ -75,7 +75,7 @@ int RunDay(int argc, char** argv) {
     for (int k = 0; k < daymodel::kIconCount; ++k) {
         if (view.iconCount[k] < 1) continue;
         daymodel::DayMenu menu;
-        daymodel::BuildDayMenu(dayStore, k, date.year, date.month, date.day, &menu);
+        daymodel::BuildDayMenu(dayStore, k, date.year, date.month, date.day, style.rules, &menu);
         for (const auto& item : menu.items)
             std::printf("%s entry: %s\n", daymodel::kIconSections[k], U8(item.text).c_str());
     }

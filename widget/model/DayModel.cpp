@@ -27,6 +27,9 @@ constexpr size_t kTextBuffer = 128;
 constexpr size_t kHolidayBuffer = 20;
 constexpr size_t kMenuItemBuffer = 200;
 
+// The lunar year line of a day the lunar tables do not reach.
+constexpr const char16_t* kOutOfRangeText = u"超出农历范围";
+
 // Reminder sub-kinds of the festival store.
 constexpr int kWeekly = 1;
 constexpr int kMonthly = 2;
@@ -37,10 +40,6 @@ std::u16string Fmt(const char16_t* format, std::initializer_list<kvtext::FormatA
     char16_t buf[kTextBuffer];
     kvtext::Format(buf, kTextBuffer, format, args);
     return buf;
-}
-
-SolarDate RecordDate(const FestivalRecord& r) {
-    return SolarDate{r.year, r.month, r.day, 0};
 }
 
 // A menu line cut to the menu's buffer without splitting a surrogate pair.
@@ -72,24 +71,41 @@ std::u16string JieqiText(const SolarTermPair& t, int32_t day) {
     return Fmt(u"%s(%d)", {t.secondName, d2});
 }
 
-// The index-th record of the last query. Every query of DayFestivals leaves
-// its answer in the store's view, and ReminderAt(i) is that query again
-// followed by ViewAt(i); walking the view once keeps a long list linear.
-const FestivalRecord* LastQueryAt(const FestivalStore* store, int index) {
-    return store ? store->ViewAt(static_cast<unsigned>(index)) : nullptr;
+// True when a user's detail text holds a number conversion (a bare %d;
+// %% is a literal percent sign), as kvtext::FormatUser reads it.
+bool HasNumber(const char16_t* detail) {
+    for (const char16_t* p = detail; p && *p; ++p) {
+        if (*p != u'%') continue;
+        if (p[1] == u'd') return true;
+        if (p[1] == u'%') ++p;
+    }
+    return false;
 }
 
-int CountDated(FestivalStore* store, const DayFestivals& festivals, int reminderKind, const SolarDate& shown) {
-    const int total = festivals.ReminderCount(reminderKind);
-    int n = 0;
-    for (int i = 0; i < total; ++i) {
-        const FestivalRecord* r = LastQueryAt(store, i);
-        if (!r) continue;
-        const int32_t d = reminderKind == kCountDown ? DaysBetween(RecordDate(*r), shown)
-                                                     : DaysBetween(shown, RecordDate(*r));
-        if (d >= 0) ++n;
+// A birthday's menu line: the detail with the age filled in; the name alone
+// for an empty detail; without a year (no age) the name followed by 生日 in
+// place of a detail that would show a number.
+std::u16string BirthdayText(const FestivalRecord& r, bool lunar, const LunarDate& day, const DayRules& rules) {
+    const char16_t* detail = r.detail.Get();
+    const char16_t* name = r.name.Get() ? r.name.Get() : u"";
+    if (!detail || !*detail) return CutToMenuItem(name);
+    int32_t age = 0;
+    if (BirthdayAge(r, lunar, day, rules, &age)) return DetailWith(detail, age);
+    if (HasNumber(detail)) return CutToMenuItem(std::u16string(name) + u"生日");
+    return DetailPlain(detail);
+}
+
+// The records icon `kind` counts and lists on the day.
+std::vector<DueRecord> DueFor(FestivalStore* store, int kind, const LunarDate& day, const DayRules& rules) {
+    switch (kind) {
+        case kLunarBirthdayIcon: return BirthdaysDue(store, day, true, rules);
+        case kSolarBirthdayIcon: return BirthdaysDue(store, day, false, rules);
+        case kWeeklyReminderIcon: return RemindersDue(store, day, kWeekly, rules);
+        case kMonthlyReminderIcon: return RemindersDue(store, day, kMonthly, rules);
+        case kCountDownIcon: return RemindersDue(store, day, kCountDown, rules);
+        case kCountUpIcon: return RemindersDue(store, day, kCountUp, rules);
+        default: return {};
     }
-    return n;
 }
 
 }  // namespace
@@ -99,13 +115,13 @@ DayStyle StyleFromLayout(const WidgetLayout& layout) {
     style.weekdayColor = static_cast<uint32_t>(layout.day.Color());
     style.weekendColor = static_cast<uint32_t>(layout.day.Color2());
     for (int k = 0; k < kIconCount; ++k) style.iconShown[k] = layout.icons[k].Shown();
+    style.rules = layout.rules;
     return style;
 }
 
 DayView ComputeDay(FestivalStore* store, int32_t year, int32_t month, int32_t day, const DayStyle& style) {
     DayView v;
     v.date = SolarDate{year, month, day, WeekdayOf(year, month, day)};
-    const SolarDate& shown = v.date;
 
     v.text[kYearMonth] = Fmt(u"%04d年%d月", {year, month});
     v.text[kDay] = Fmt(u"%d", {day});
@@ -129,10 +145,14 @@ DayView ComputeDay(FestivalStore* store, int32_t year, int32_t month, int32_t da
         v.zodiacIndex = branch;
         const CKvStringW monthName = lunar.MonthName();
         const CKvStringW dayName = lunar.DayName();
-        v.text[kLunarMonthDay] = Fmt(u"%s%s", {monthName.C_Str(), dayName.C_Str()});
+        // A day of a leap month names its month with 闰 (leap).
+        v.text[kLunarMonthDay] =
+            Fmt(u"%s%s%s", {lunar.IsLeapMonth() ? u"闰" : u"", monthName.C_Str(), dayName.C_Str()});
 
         char16_t holiday[kHolidayBuffer] = {};
         if (festivals.LunarFestivalText(holiday, kHolidayBuffer, 3)) v.text[kSolarHoliday] = holiday;
+    } else {
+        v.text[kLunarYear] = kOutOfRangeText;
     }
     {
         char16_t holiday[kHolidayBuffer] = {};
@@ -146,22 +166,13 @@ DayView ComputeDay(FestivalStore* store, int32_t year, int32_t month, int32_t da
     }
 
     for (int k = 0; k < kIconCount; ++k) {
-        if (!style.iconShown[k]) continue;
-        int n = 0;
-        switch (k) {
-            case kLunarBirthdayIcon: n = v.lunarKnown ? festivals.BirthdayCount(true) : 0; break;
-            case kSolarBirthdayIcon: n = festivals.BirthdayCount(false); break;
-            case kWeeklyReminderIcon: n = festivals.ReminderCount(kWeekly); break;
-            case kMonthlyReminderIcon: n = festivals.ReminderCount(kMonthly); break;
-            case kCountDownIcon: n = CountDated(store, festivals, kCountDown, shown); break;
-            case kCountUpIcon: n = CountDated(store, festivals, kCountUp, shown); break;
-        }
-        v.iconCount[k] = n;
+        if (style.iconShown[k]) v.iconCount[k] = static_cast<int>(DueFor(store, k, lunar, style.rules).size());
     }
     return v;
 }
 
-bool BuildDayMenu(FestivalStore* store, int kind, int32_t year, int32_t month, int32_t day, DayMenu* menu) {
+bool BuildDayMenu(FestivalStore* store, int kind, int32_t year, int32_t month, int32_t day, const DayRules& rules,
+                  DayMenu* menu) {
     static const char16_t* const kTitles[kIconCount] = {
         u"农历生日", u"公历生日", u"提醒", u"提醒", u"倒计时", u"顺计时",
     };
@@ -169,44 +180,28 @@ bool BuildDayMenu(FestivalStore* store, int kind, int32_t year, int32_t month, i
     if (kind < 0 || kind >= kIconCount) return false;
     menu->title = kTitles[kind];
 
-    const SolarDate shown{year, month, day, WeekdayOf(year, month, day)};
     LunarDate lunar(year, month, day);
-    const DayFestivals festivals(store, lunar);
-    auto add = [&](int i, std::u16string text) { menu->items.push_back({16 + i, std::move(text)}); };
-
-    if (kind == kLunarBirthdayIcon || kind == kSolarBirthdayIcon) {
-        const bool isLunar = kind == kLunarBirthdayIcon;
-        if (isLunar) {
-            lunar.ToLunar();
-            if (!lunar.IsConverted()) return true;
+    lunar.ToLunar();
+    for (const DueRecord& due : DueFor(store, kind, lunar, rules)) {
+        const FestivalRecord& r = *due.record;
+        std::u16string text;
+        switch (kind) {
+            case kLunarBirthdayIcon:
+            case kSolarBirthdayIcon:
+                text = BirthdayText(r, kind == kLunarBirthdayIcon, lunar, rules);
+                break;
+            case kWeeklyReminderIcon:
+            case kMonthlyReminderIcon:
+                text = DetailPlain(r.detail.Get());
+                break;
+            default: {
+                int32_t days = 0;
+                ReminderDays(r, lunar.solar, &days);
+                text = DetailWith(r.detail.Get(), days);
+                break;
+            }
         }
-        const int n = festivals.BirthdayCount(isLunar);
-        for (int i = 0; i < n; ++i) {
-            const FestivalRecord* r = festivals.BirthdayAt(i, isLunar);
-            if (!r || r->detail.Length() == 0) continue;
-            // Born after the shown year (or a negative year, unsigned): not listed.
-            if (static_cast<uint32_t>(r->year) > static_cast<uint32_t>(year)) continue;
-            add(i, DetailWith(r->detail.Get(), year - r->year + 1));
-        }
-        return true;
-    }
-
-    const int sub = kind == kWeeklyReminderIcon    ? kWeekly
-                    : kind == kMonthlyReminderIcon ? kMonthly
-                    : kind == kCountDownIcon       ? kCountDown
-                                                   : kCountUp;
-    const int n = festivals.ReminderCount(sub);
-    for (int i = 0; i < n; ++i) {
-        const FestivalRecord* r = festivals.ReminderAt(i, sub);
-        if (!r) continue;
-        if (sub == kWeekly || sub == kMonthly) {
-            add(i, DetailPlain(r->detail.Get()));
-            continue;
-        }
-        const int32_t d = sub == kCountDown ? DaysBetween(RecordDate(*r), shown)
-                                            : DaysBetween(shown, RecordDate(*r));
-        if (d < 0) continue;
-        add(i, DetailWith(r->detail.Get(), d));
+        menu->items.push_back({16 + due.index, std::move(text), due.record});
     }
     return true;
 }

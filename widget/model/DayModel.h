@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "calendar/SolarDate.h"
+#include "festivals/day/DayRules.h"
 
 class FestivalStore;
+struct FestivalRecord;
 class WidgetLayout;
 
 namespace daymodel {
@@ -49,6 +51,7 @@ struct DayStyle {
     uint32_t weekdayColor = 16777215;   // Day/Color1
     uint32_t weekendColor = 4210943;    // Day/Color2
     bool iconShown[kIconCount] = {true, true, true, true, true, true};
+    DayRules rules;                     // [Rules]: missing days and ages
 };
 DayStyle StyleFromLayout(const WidgetLayout& layout);
 
@@ -62,15 +65,20 @@ struct DayView {
 };
 
 // Computes the day over the festivals of `store` (null: no list, so the
-// fixed festival tables and no icons). Dates outside the engine's range keep
-// their Gregorian lines and get empty lunar lines, zodiac -1 and no lunar
-// birthdays. The store's view is left holding the last query.
+// fixed festival tables and no icons). A day of a leap month shows its month
+// with 闰. Dates outside the engine's range keep their Gregorian lines, say
+// 超出农历范围 on the lunar year line and get empty other lunar lines, zodiac
+// -1 and no lunar birthdays. Each icon counts exactly the records its day
+// menu lists (festivals/day/DayRules.h, under style.rules). The store's view
+// is left holding the last query.
 DayView ComputeDay(FestivalStore* store, int32_t year, int32_t month, int32_t day, const DayStyle& style);
 
-// One line of a day menu; `id` is 16 + the record's index in its query.
+// One line of a day menu; `id` is 16 + the record's index among the day's
+// candidates (DueRecord::index), so skipped records leave gaps.
 struct DayMenuItem {
     int id;
     std::u16string text;
+    const FestivalRecord* record = nullptr;  // the store's record, valid until it is reloaded
 };
 struct DayMenu {
     std::u16string title;
@@ -78,8 +86,12 @@ struct DayMenu {
 };
 
 // The entries a tap on icon `kind` lists for the date, from `store` (null:
-// none). False (and an empty menu) for a kind outside 0..5.
-bool BuildDayMenu(FestivalStore* store, int kind, int32_t year, int32_t month, int32_t day, DayMenu* menu);
+// none), under `rules`. Birthdays show their detail with the age filled in,
+// their name when the detail is empty, and without a birth year the name
+// followed by 生日 instead of a detail with a number. False (and an empty
+// menu) for a kind outside 0..5.
+bool BuildDayMenu(FestivalStore* store, int kind, int32_t year, int32_t month, int32_t day, const DayRules& rules,
+                  DayMenu* menu);
 
 // The clock lines: hour and minute as two digits.
 std::u16string ClockText(int value);

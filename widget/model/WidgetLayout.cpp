@@ -1,5 +1,6 @@
 #include "widget/model/WidgetLayout.h"
 
+#include "profile/ProfileFile.h"
 #include "profile/ProfileIo.h"
 
 namespace {
@@ -49,7 +50,16 @@ void WidgetLayout::ClearOwn() {
     width.Clear();
     height.Clear();
     doubleClick.Clear();
+    rules = DayRules{};
     bindings.clear();
+}
+
+DayRules WidgetLayout::ReadRules(const char16_t* path) {
+    int32_t missingDay = DayRules::kOnlyOnTheDay;
+    int32_t age = DayRules::kNominalAge;
+    if (!profile::ProfileReadInt(u"Rules", u"MissingDay", &missingDay, path)) missingDay = DayRules::kOnlyOnTheDay;
+    if (!profile::ProfileReadInt(u"Rules", u"Age", &age, path)) age = DayRules::kNominalAge;
+    return DayRules::FromValues(missingDay, age);
 }
 
 void WidgetLayout::Bind(profile::ProfileSetting& s, const char16_t* section, const char16_t* key,
@@ -112,4 +122,6 @@ void WidgetLayout::LoadSettings() {
 
     doubleClick.BindString(u"Widget", u"DoubleClick", u"\\Disk\\Programs\\Tools\\Q5Calendar\\Q5Calendar.exe");
     bindings.push_back(&doubleClick);
+
+    rules = ReadRules(Path());
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "festivals/day/DayRules.h"
 #include "profile/ProfileSetting.h"
 #include "profile/SettingsProfile.h"
 
@@ -84,6 +85,14 @@ public:
     profile::ProfileSetting width;        // Widget/Width, grid cells
     profile::ProfileSetting height;       // Widget/Height, grid cells
     profile::ProfileSetting doubleClick;  // Widget/DoubleClick, program path
+    // [Rules] MissingDay and Age: read when the file has them, never bound
+    // and so never written; the defaults otherwise.
+    DayRules rules;
+
+    // The [Rules] of the profile at `path` (device, native or relative), read
+    // without writing anything; the defaults for keys or a file that are not
+    // there. The calendar export reads the widget's rules through this.
+    static DayRules ReadRules(const char16_t* path);
 
 private:
     void Bind(profile::ProfileSetting& s, const char16_t* section, const char16_t* key, int32_t def);

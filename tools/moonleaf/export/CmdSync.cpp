@@ -136,7 +136,7 @@ int RunSync(int argc, char** argv) {
     std::vector<calexport::CalendarEvent> events;
     FestivalStore store;
     FestivalStore* dayStore = nullptr;
-    if (!moonleaf::LoadList(args, &store, &dayStore, &error) ||
+    if (!moonleaf::LoadList(&args, &store, &dayStore, &error) ||
         !calexport::BuildEvents(dayStore, args.range, &events, &error)) {
         std::fprintf(stderr, "moonleaf sync: %s\n", error.c_str());
         return 1;

@@ -3,8 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "festivals/FestivalStore.h"
+#include "platform/os/DeviceFiles.h"
 #include "tools/moonleaf/DateArg.h"
 #include "tools/moonleaf/DayList.h"
+#include "widget/model/WidgetLayout.h"
 
 namespace moonleaf {
 
@@ -54,9 +57,11 @@ void DefaultYears(ExportArgs* args) {
     if (!args->range.toYear) args->range.toYear = args->range.fromYear + 9;
 }
 
-bool LoadList(const ExportArgs& args, FestivalStore* store, FestivalStore** dayStore, std::string* error) {
-    if (LoadDayList(args.list, store, dayStore)) return true;
-    *error = std::string("cannot read list file '") + args.list + "'";
+bool LoadList(ExportArgs* args, FestivalStore* store, FestivalStore** dayStore, std::string* error) {
+    const std::u16string profile = os::FolderOf(FestivalStore::kDefaultListPath) + WidgetLayout::kFileName;
+    args->range.rules = WidgetLayout::ReadRules(profile.c_str());
+    if (LoadDayList(args->list, store, dayStore)) return true;
+    *error = std::string("cannot read list file '") + args->list + "'";
     return false;
 }
 

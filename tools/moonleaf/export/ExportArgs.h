@@ -25,8 +25,10 @@ void DefaultYears(ExportArgs* args);
 
 // Loads the festival list into `store`: the --list file, or the widget
 // folder's list; *dayStore is the store, or null when no list loads (see
-// LoadDayList). False with a message when --list names a file that cannot
-// be read.
-bool LoadList(const ExportArgs& args, FestivalStore* store, FestivalStore** dayStore, std::string* error);
+// LoadDayList). Also takes the widget's [Rules] from the widget folder's
+// widgetcalendar.ini into args->range, so the exported days are the
+// widget's. False with a message when --list names a file that cannot be
+// read.
+bool LoadList(ExportArgs* args, FestivalStore* store, FestivalStore** dayStore, std::string* error);
 
 }  // namespace moonleaf
