@@ -5,6 +5,7 @@
 #include "calendar/LunarDate.h"
 #include "festivals/FestivalRecord.h"
 #include "festivals/FestivalStore.h"
+#include "festivals/day/DayFestivals.h"
 #include "widget/model/DayModel.h"
 
 namespace calexport {
@@ -45,7 +46,15 @@ std::vector<const FestivalRecord*> ShownInLine(std::u16string_view line,
         const char16_t* name = r->name.Get();
         if (!name) continue;
         const std::u16string_view n(name);
-        if (pos + 1 + n.size() > line.size() || line[pos] != u' ' || line.substr(pos + 1, n.size()) != n) continue;
+        if (pos >= line.size() || line[pos] != u' ') continue;
+        // The line's last name may be cut short and end with the cut mark.
+        const std::u16string_view rest = line.substr(pos + 1);
+        if (!rest.empty() && rest.back() == DayFestivals::kCutMark && rest.size() - 1 < n.size() &&
+            n.substr(0, rest.size() - 1) == rest.substr(0, rest.size() - 1)) {
+            shown.push_back(r);
+            break;
+        }
+        if (pos + 1 + n.size() > line.size() || line.substr(pos + 1, n.size()) != n) continue;
         const size_t end = pos + 1 + n.size();
         if (end != line.size() && line[end] != u' ') continue;
         shown.push_back(r);

@@ -49,7 +49,8 @@ private:
 
 // Which of `candidates` a festival line shows. The line holds a space and a
 // name for each record it took, in candidate order, so walking the
-// candidates against the line finds them.
+// candidates against the line finds them; its last name may be cut short and
+// end with DayFestivals::kCutMark.
 std::vector<const FestivalRecord*> ShownInLine(std::u16string_view line,
                                                const std::vector<const FestivalRecord*>& candidates);
 

@@ -11,19 +11,31 @@
 namespace {
 
 // A festival line being built into the caller's buffer of `capacity` units
-// (terminator included). Each name goes in as a space and the name, whole or
-// not at all, so the text never outgrows the buffer.
+// (terminator included). Each name goes in as a space and the name; a name
+// too long for the room left is cut and ends with "…", and the line is then
+// full. The text never outgrows the buffer.
 class FestivalLine {
 public:
     FestivalLine(char16_t* buffer, int capacity) : buffer_(buffer), capacity_(capacity) { buffer_[0] = 0; }
 
     bool Append(const char16_t* name) {
-        if (!name) return false;
-        const size_t n = std::char_traits<char16_t>::length(name);
-        if (length_ + 1 + n + 1 > static_cast<size_t>(capacity_)) return false;
+        if (!name || full_) return false;
+        const size_t room = static_cast<size_t>(capacity_);
+        size_t n = std::char_traits<char16_t>::length(name);
+        bool cut = false;
+        if (length_ + 1 + n + 1 > room) {
+            // Space, at least one unit of the name, the ellipsis, the terminator.
+            full_ = true;
+            if (length_ + 4 > room) return false;
+            n = room - length_ - 3;
+            if (name[n - 1] >= 0xD800 && name[n - 1] <= 0xDBFF) --n;  // keep a surrogate pair whole
+            if (n == 0) return false;
+            cut = true;
+        }
         buffer_[length_++] = u' ';
         std::memcpy(buffer_ + length_, name, n * sizeof(char16_t));
         length_ += n;
+        if (cut) buffer_[length_++] = DayFestivals::kCutMark;
         buffer_[length_] = 0;
         ++names_;
         return true;
@@ -35,6 +47,7 @@ private:
     int capacity_;
     size_t length_ = 0;
     int names_ = 0;
+    bool full_ = false;
 };
 
 // The user's festivals of `festivalKind`, then of `holidayKind`, on

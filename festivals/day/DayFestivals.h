@@ -20,10 +20,15 @@ public:
     // its lunar festivals or lunar birthdays, and keep it alive meanwhile.
     DayFestivals(FestivalStore* store, const LunarDate& date) : store_(store), date_(date) {}
 
+    // Ends a name cut to the room left in a festival line.
+    static constexpr char16_t kCutMark = u'\u2026';  // …
+
     // The user's festivals of the day, then its holidays, at most `maxNames`
-    // of them, each as a space and the name, whole or not at all, into
-    // `buffer` of `capacity` units (terminator included); the fixed table's
-    // name when none went in. False when nothing was written. A lunar line is
+    // of them, each as a space and the name, into `buffer` of `capacity`
+    // units (terminator included). A name longer than the room left is cut
+    // and ends with kCutMark, and no name follows it; a user's name is never
+    // replaced by the fixed table's, whose name comes only when the user has
+    // none for the day. False when nothing was written. A lunar line is
     // never found in a leap month nor for an unconverted date.
     bool SolarFestivalText(char16_t* buffer, int capacity, int maxNames) const;
     bool LunarFestivalText(char16_t* buffer, int capacity, int maxNames) const;

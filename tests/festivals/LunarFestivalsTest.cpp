@@ -68,7 +68,8 @@ TEST_F(WidgetFestivals, FestivalLines) {
         "00000701|t1|\n00000701|t2|\n"
         "00000801|一二三四五六七八九十一二三四五六七八|\n00000801|短|\n"  // 18 units: " " + 18 + NUL = 20 fits
         "00000901|一二三四五六七八九十一二三四五六七八九|\n00000901|ab|\n"
-        "00000910|一二三四五六七八九十一二三四五六七八九十|\n"  // too long: the fixed name instead
+        "00000910|一二三四五六七八九十一二三四五六七八九十|\n"  // too long: cut, never replaced
+        "00001225|圣诞|\n00001225|平安夜晚会|\n00001225|不再有|\n"
         "[SolarHoliday]\n00000601|h1|\n00000601|h2|\n00000701|h1|\n00000701|h2|\n"
         "[Lunar]\n00000815|团圆|\n"
         "[LunarHoliday]\n00000101|休|\n");
@@ -85,8 +86,11 @@ TEST_F(WidgetFestivals, FestivalLines) {
         {"two festivals then a holiday", 2010, 7, 1, false, 20, 3, " t1 t2 h1"},
         {"limit 1", 2010, 7, 1, false, 20, 1, " t1"},
         {"a name that fills the buffer exactly", 2010, 8, 1, false, 20, 3, " 一二三四五六七八九十一二三四五六七八"},
-        {"a name one unit too long is left out", 2010, 9, 1, false, 20, 3, " ab"},
-        {"no user name fits: the table's", 2010, 9, 10, false, 20, 3, " 教师节"},
+        // A name too long for the room left is cut with "…" and ends the line.
+        {"a name one unit too long is cut", 2010, 9, 1, false, 20, 3, " 一二三四五六七八九十一二三四五六七…"},
+        {"a long user name is cut, not replaced by the table's", 2010, 9, 10, false, 20, 3,
+         " 一二三四五六七八九十一二三四五六七…"},
+        {"a name cut after another", 2010, 12, 25, false, 9, 3, " 圣诞 平安夜…"},
         {"capacity cuts later names", 2010, 6, 1, false, 7, 3, " s1 s2"},
         {"nothing fits", 2010, 1, 1, false, 3, 3, "false"},
         {"no festival", 2010, 1, 2, false, 20, 3, "false"},
