@@ -1,7 +1,5 @@
 #include "export/CalendarEvents.h"
 
-#include <libical/ical.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -80,60 +78,88 @@ struct Series {
     std::vector<SolarDate> days;
 };
 
-icaltimetype IcalDay(const SolarDate& d) {
-    icaltimetype t = icaltime_null_date();
-    t.year = d.year;
-    t.month = d.month;
-    t.day = d.day;
-    t.is_date = 1;
-    return t;
-}
+// One standard rule form a recurring record may take:
+//   yearly   FREQ=YEARLY;BYMONTH=m;BYMONTHDAY=d
+//   monthly  FREQ=MONTHLY;BYMONTHDAY=d
+//   weekly   FREQ=WEEKLY;BYDAY=xx
+// and, for days 29..31, "that day or the month's last day when it is shorter":
+//   BYMONTHDAY=28,...,d;BYSETPOS=-1 (the last of those days the month has).
+struct RuleForm {
+    enum Freq { kYearly, kMonthly, kWeekly } freq;
+    int32_t month = 0;    // yearly
+    int32_t day = 0;      // yearly, monthly
+    int32_t weekday = 0;  // weekly, 1 = Monday
+    bool lastOfShorter = false;
 
-// The days `rule` gives from `start` through `last`, DTSTART included (it is
-// always an occurrence).
-std::vector<int32_t> ExpandRule(const std::string& rule, const SolarDate& start, const SolarDate& last) {
-    std::vector<int32_t> out{DayKey(start)};
-    icalrecurrencetype recur = icalrecurrencetype_from_string(rule.c_str());
-    icalrecur_iterator* it = icalrecur_iterator_new(recur, IcalDay(start));
-    if (!it) return out;
-    const int32_t lastKey = DayKey(last);
-    for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t); t = icalrecur_iterator_next(it)) {
-        const int32_t k = DayKey(SolarDate{t.year, t.month, t.day, 0});
-        if (k > lastKey) break;
-        if (k != out.back()) out.push_back(k);
+    std::string Text() const {
+        static const char* const kByDay[7] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
+        if (freq == kWeekly) return std::string("FREQ=WEEKLY;BYDAY=") + kByDay[weekday - 1];
+        std::string days = std::to_string(day);
+        if (lastOfShorter) {
+            days.clear();
+            for (int d = 28; d <= day; ++d) days += (d > 28 ? "," : "") + std::to_string(d);
+        }
+        std::string text = freq == kYearly ? "FREQ=YEARLY;BYMONTH=" + std::to_string(month) + ";" : "FREQ=MONTHLY;";
+        text += "BYMONTHDAY=" + days;
+        if (lastOfShorter) text += ";BYSETPOS=-1";
+        return text;
     }
-    icalrecur_iterator_free(it);
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
-}
 
-const char* const kByDay[7] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
+    // The rule's day in a month, 0 when it has none there.
+    int32_t DayIn(int32_t year, int32_t m) const {
+        const int32_t length = MonthLength(year, m);
+        if (day <= length) return day;
+        return lastOfShorter ? length : 0;
+    }
 
-// The standard rule forms that may describe a record: the plain one first,
-// then, for days 29..31, "the day or the last day of a shorter month".
-std::vector<std::string> CandidateRules(const Series& s) {
+    // The days the rule gives from `start` through `last`; `start` (DTSTART)
+    // is always one of them.
+    std::vector<SolarDate> Days(const SolarDate& start, const SolarDate& last) const {
+        std::vector<SolarDate> out{start};
+        const int32_t from = DayKey(start), to = DayKey(last);
+        auto add = [&](int32_t y, int32_t m, int32_t d) {
+            const SolarDate date{y, m, d, 0};
+            const int32_t k = DayKey(date);
+            if (k > from && k <= to) out.push_back(date);
+        };
+        if (freq == kWeekly) {
+            const int32_t offset = ((weekday - WeekdayOf(start.year, start.month, start.day)) % 7 + 7) % 7;
+            SolarDate d = start;
+            for (int32_t i = 0; i < offset; ++i) d = NextDay(d);
+            for (int32_t k = DayKey(d); k <= to; k += 7) {
+                if (k > from) out.push_back(d);
+                for (int i = 0; i < 7; ++i) d = NextDay(d);
+            }
+            return out;
+        }
+        for (int32_t y = start.year; y <= last.year; ++y) {
+            for (int32_t m = 1; m <= 12; ++m) {
+                if (freq == kYearly && m != month) continue;
+                if (const int32_t d = DayIn(y, m)) add(y, m, d);
+            }
+        }
+        return out;
+    }
+};
+
+// The rule forms that may describe a record: the plain one first.
+std::vector<RuleForm> CandidateRules(const Series& s) {
     const FestivalRecord& r = *s.record;
-    std::vector<std::string> rules;
-    auto lastOfShorter = [](int day) {
-        std::string days;
-        for (int d = 28; d <= day; ++d) days += (d > 28 ? "," : "") + std::to_string(d);
-        return "BYMONTHDAY=" + days + ";BYSETPOS=-1";
-    };
+    std::vector<RuleForm> rules;
     switch (s.kind) {
         case EventKind::SolarFestival:
-        case EventKind::SolarHoliday: {
-            const std::string month = "FREQ=YEARLY;BYMONTH=" + std::to_string(r.month) + ";";
-            rules.push_back(month + "BYMONTHDAY=" + std::to_string(r.day));
-            if (r.day >= 29) rules.push_back(month + lastOfShorter(r.day));
+        case EventKind::SolarHoliday:
+            if (r.month < 1 || r.month > 12 || r.day < 1 || r.day > 31) break;
+            rules.push_back({RuleForm::kYearly, r.month, r.day});
+            if (r.day >= 29) rules.push_back({RuleForm::kYearly, r.month, r.day, 0, true});
             break;
-        }
         case EventKind::WeeklyReminder:
-            if (r.year >= 1 && r.year <= 7) rules.push_back(std::string("FREQ=WEEKLY;BYDAY=") + kByDay[r.year - 1]);
+            if (r.year >= 1 && r.year <= 7) rules.push_back({RuleForm::kWeekly, 0, 0, r.year});
             break;
         case EventKind::MonthlyReminder:
-            rules.push_back("FREQ=MONTHLY;BYMONTHDAY=" + std::to_string(r.year));
-            if (r.year >= 29) rules.push_back("FREQ=MONTHLY;" + lastOfShorter(r.year));
+            if (r.year < 1 || r.year > 31) break;
+            rules.push_back({RuleForm::kMonthly, 0, r.year});
+            if (r.year >= 29) rules.push_back({RuleForm::kMonthly, 0, r.year, 0, true});
             break;
         default:
             break;
@@ -141,39 +167,25 @@ std::vector<std::string> CandidateRules(const Series& s) {
     return rules;
 }
 
-SolarDate FromKey(int32_t key, const SolarDate& first) {
-    // Walk from a known day; keys are close together within one export.
-    SolarDate d = first;
-    int32_t k = DayKey(first);
-    while (k < key) {
-        d = NextDay(d);
-        ++k;
-    }
-    return d;
-}
-
-// The series as one recurring event: the rule (of the candidates) that needs
-// the fewest exception and extra days.
-CalendarEvent SeriesEvent(const Series& s, const SolarDate& first, const SolarDate& last) {
+// The series as one recurring event: the rule form whose days differ least
+// from the days the widget showed; the differences, if any, become exception
+// days (EXDATE) and extra days (RDATE).
+CalendarEvent SeriesEvent(const Series& s, const SolarDate& last) {
     CalendarEvent e;
     e.kind = s.kind;
     e.start = s.days.front();
-    std::vector<int32_t> shown;
-    for (const SolarDate& d : s.days) shown.push_back(DayKey(d));
-    const std::string until = ";UNTIL=" + DateDigits(last);
+    auto before = [](const SolarDate& a, const SolarDate& b) { return DayKey(a) < DayKey(b); };
     size_t best = SIZE_MAX;
-    for (const std::string& rule : CandidateRules(s)) {
-        const std::vector<int32_t> ruled = ExpandRule(rule + until, e.start, last);
-        std::vector<int32_t> missing, extra;
-        std::set_difference(ruled.begin(), ruled.end(), shown.begin(), shown.end(), std::back_inserter(missing));
-        std::set_difference(shown.begin(), shown.end(), ruled.begin(), ruled.end(), std::back_inserter(extra));
+    for (const RuleForm& form : CandidateRules(s)) {
+        const std::vector<SolarDate> ruled = form.Days(e.start, last);
+        std::vector<SolarDate> missing, extra;
+        std::set_difference(ruled.begin(), ruled.end(), s.days.begin(), s.days.end(), std::back_inserter(missing), before);
+        std::set_difference(s.days.begin(), s.days.end(), ruled.begin(), ruled.end(), std::back_inserter(extra), before);
         if (missing.size() + extra.size() >= best) continue;
         best = missing.size() + extra.size();
-        e.rule = rule + until;
-        e.exceptionDays.clear();
-        e.extraDays.clear();
-        for (int32_t k : missing) e.exceptionDays.push_back(FromKey(k, first));
-        for (int32_t k : extra) e.extraDays.push_back(FromKey(k, first));
+        e.rule = form.Text() + ";UNTIL=" + DateDigits(last);
+        e.exceptionDays = std::move(missing);
+        e.extraDays = std::move(extra);
     }
     if (e.rule.empty()) {  // no rule form fits the record: list its days
         for (size_t i = 1; i < s.days.size(); ++i) e.extraDays.push_back(s.days[i]);
@@ -255,7 +267,7 @@ struct Builder {
 
     void Finish() {
         for (const Series& s : series) {
-            CalendarEvent e = SeriesEvent(s, first, last);
+            CalendarEvent e = SeriesEvent(s, last);
             e.summary = U8(s.text);
             if (s.kind == EventKind::SolarFestival || s.kind == EventKind::SolarHoliday)
                 e.description = U8(s.record->detail.Get());
