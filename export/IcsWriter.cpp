@@ -101,6 +101,7 @@ std::string CalendarText(const std::vector<CalendarEvent>& events, std::time_t s
     const std::string end = "END:VCALENDAR\r\n";
     const size_t cut = head.rfind(end);
     std::string out = head.substr(0, cut);
+    out.reserve(out.size() + events.size() * 320);  // a typical event's text
     for (const CalendarEvent& e : events) out += EventComponentText(e, stamp);
     out += end;
     return out;
