@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/os/DeviceFiles.h"
 #include "platform/os/FaultSim.h"
@@ -53,9 +54,23 @@ bool LoadNative(std::u16string_view path, bool forWrite, std::string* bytes, boo
     return ok;
 }
 
+// Tells the program's log (standard error) that a profile could not be
+// written and why; the same failure in a row is told once.
+void LogWriteFailure(const os::FileResult& r) {
+    static std::string last;
+    const std::string line = "profile not written: " + r.Message();
+    if (line == last) return;
+    last = line;
+    const int saved = errno;
+    std::fprintf(stderr, "%s\n", line.c_str());
+    errno = saved;
+}
+
 bool ReplaceNative(std::u16string_view path, std::string_view bytes) {
     ++g_stats.writes;
-    return os::ReplaceFile(os::MapPath(path), bytes).Ok();
+    const os::FileResult r = os::ReplaceFile(os::MapPath(path), bytes);
+    if (!r) LogWriteFailure(r);
+    return r.Ok();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "profile/SettingsProfile.h"
 
 #include "platform/os/DeviceFiles.h"
+#include "platform/os/FileReplace.h"
 #include "profile/ProfileFile.h"
 
 namespace profile {
@@ -23,6 +24,20 @@ SettingsProfile::SettingsProfile(const char16_t* fileName) {
     SettingsProfile::LoadSettings();
 }
 
+SettingsProfile::SettingsProfile(const char16_t* fileName, CollectWrites) {
+    SetFileName(fileName);
+    construction_.emplace(path);
+    EnsureFile();
+    SettingsProfile::LoadSettings();
+}
+
+bool SettingsProfile::CommitConstruction() {
+    if (!construction_) return true;
+    const bool ok = construction_->Commit();
+    construction_.reset();
+    return ok;
+}
+
 SettingsProfile::~SettingsProfile() {
     if (g_currentPath == path.c_str()) g_currentPath = nullptr;
 }
@@ -43,6 +58,8 @@ void SettingsProfile::SetFileName(const char16_t* name) {
 }
 
 bool SettingsProfile::EnsureFile() {
+    // Temporary files of writers that died while replacing this profile.
+    os::RemoveStaleTemps(os::MapPath(path));
     if (os::FileExists(path)) return true;
     return ProfileCreate(path.c_str());
 }

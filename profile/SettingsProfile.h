@@ -4,8 +4,10 @@
 // then clears and binds its own settings in its own LoadSettings, called
 // from its own constructor, so the base binding always comes first.
 #pragma once
+#include <optional>
 #include <string>
 
+#include "profile/ProfileIo.h"
 #include "profile/ProfileSetting.h"
 
 namespace profile {
@@ -30,17 +32,28 @@ public:
     // separator ('\' or '/') is a path already and is used as given. When the
     // module's file name cannot be found, the name alone is the path.
     void SetFileName(const char16_t* name);
-    // Creates the file (mark only) when nothing exists at the path.
+    // Removes the temporary files that writers of the file left when they
+    // died, then creates the file (mark only) when nothing exists at the path.
     bool EnsureFile();
 
     const char16_t* Path() const { return path.c_str(); }
     const ProfileSetting& Version() const { return version; }
 
 protected:
+    // For a derived class that binds its settings in its constructor: every
+    // write of the construction (the new file's mark, the base binding's
+    // default and the derived defaults) is collected in memory until
+    // CommitConstruction, so a first start writes the file once, whole.
+    struct CollectWrites {};
+    SettingsProfile(const char16_t* fileName, CollectWrites);
+    // Writes what the construction collected; false when that failed.
+    bool CommitConstruction();
+
     ProfileSetting version;
 
 private:
     std::u16string path;
+    std::optional<io::Batch> construction_;
 };
 
 }  // namespace profile

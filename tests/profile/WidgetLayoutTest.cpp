@@ -2,8 +2,11 @@
 // files, the write batching and the skin command of the moonleaf tool.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "ProfileTestUtil.h"
 #include "platform/os/FaultSim.h"
@@ -43,8 +46,8 @@ TEST(WidgetLayout, FirstStartWritesEveryDefault) {
         WidgetLayout layout(IniPath(dir).c_str());
         EXPECT_EQ(ReadBytes(IniFile(dir)), kExpectedFirstStart);
         EXPECT_EQ(dir.Files().size(), 1u);
-        // Creation, the base's key, then the layout's keys at once.
-        if (batched) EXPECT_EQ(profile::io::GetStats().writes, 3u);
+        // Created whole: the mark, the base's key and the layout's keys at once.
+        if (batched) EXPECT_EQ(profile::io::GetStats().writes, 1u);
         else EXPECT_EQ(profile::io::GetStats().writes, 158u);
 
         EXPECT_EQ(layout.Bindings().size(), 157u);
@@ -180,6 +183,78 @@ TEST(WidgetLayout, FailedWriteKeepsTheSkin) {
     os::SetFaultHook({});
     EXPECT_EQ(ReadBytes(IniFile(dir)), partial);
     EXPECT_EQ(dir.Files().size(), 1u);
+}
+
+// A first start that dies at any step (here: leaves the process at the
+// n-th file step) leaves no file or the whole one, never a partial file; the
+// next start then leaves the whole file and no temporary file.
+TEST(WidgetLayout, FirstStartDyingAtAnyStepLeavesNoPartialFile) {
+    int steps = 0;
+    {
+        TempDir dir;
+        os::ScopedFaultHook count([&](os::FaultSite, int64_t) { return ++steps, 0; });
+        WidgetLayout layout(IniPath(dir).c_str());
+    }
+    ASSERT_GE(steps, 8);
+    for (int n = 0; n < steps; ++n) {
+        SCOPED_TRACE("dying at step " + std::to_string(n));
+        TempDir dir;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int seen = 0;
+            os::SetFaultHook([&](os::FaultSite, int64_t) {
+                if (seen++ == n) _exit(0);
+                return 0;
+            });
+            WidgetLayout layout(IniPath(dir).c_str());
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        struct stat st;
+        if (stat(IniFile(dir).c_str(), &st) == 0) {
+            EXPECT_EQ(ReadBytes(IniFile(dir)), kExpectedFirstStart);
+        }
+        WidgetLayout next(IniPath(dir).c_str());
+        EXPECT_EQ(ReadBytes(IniFile(dir)), kExpectedFirstStart);
+        EXPECT_EQ(dir.Files(), std::vector<std::string>{"widgetcalendar.ini"});
+    }
+}
+
+// A profile that cannot be written is logged with the reason; a link that
+// leads out of the device root is refused by name and its file untouched.
+TEST(WidgetLayout, UnwritableProfileIsLoggedAndLinksStayInTheRoot) {
+    TempDir dir, outside;
+    const std::string victim = outside.File("victim.ini");
+    const std::string partial = Utf16File("[Config]\r\n  iniVersion=100");
+    WriteBytes(victim, partial);
+    const char* oldRoot = std::getenv("MOONLEAF_ROOT");
+    const std::string savedRoot = oldRoot ? oldRoot : "";
+    setenv("MOONLEAF_ROOT", dir.Path().c_str(), 1);
+    ASSERT_EQ(symlink(victim.c_str(), IniFile(dir).c_str()), 0);
+    testing::internal::CaptureStderr();
+    {
+        WidgetLayout layout(IniPath(dir).c_str());
+        EXPECT_EQ(layout.Width(), 4);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "profile not written: " + IniFile(dir) + ": symbolic link leading out of the device root\n");
+    EXPECT_EQ(ReadBytes(victim), partial);
+    unlink(IniFile(dir).c_str());
+
+    WriteBytes(IniFile(dir), partial);
+    testing::internal::CaptureStderr();
+    {
+        os::ScopedFaultHook full([](os::FaultSite s, int64_t) { return s == os::FaultSite::ReplaceSync ? ENOSPC : 0; });
+        WidgetLayout layout(IniPath(dir).c_str());
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "profile not written: " + IniFile(dir) + ": no space left on device\n");
+    EXPECT_EQ(ReadBytes(IniFile(dir)), partial);
+    if (oldRoot) setenv("MOONLEAF_ROOT", savedRoot.c_str(), 1);
+    else unsetenv("MOONLEAF_ROOT");
 }
 
 TEST(WidgetLayout, FileWithoutMarkGivesDefaultsUntouched) {

@@ -31,13 +31,13 @@ const char16_t* const kClockSections[WidgetLayout::kClockParts] = {
 
 WidgetLayout::WidgetLayout() : WidgetLayout(kFileName) {}
 
-WidgetLayout::WidgetLayout(const char16_t* fileName) : SettingsProfile(fileName) {
-    // The bindings of a first start write well over a hundred defaults; they
-    // are collected in memory and the file is replaced once, with the same
-    // final content as one safe rewrite per key.
-    profile::io::Batch batch(Path());
+WidgetLayout::WidgetLayout(const char16_t* fileName) : SettingsProfile(fileName, CollectWrites{}) {
+    // A first start creates the file and writes well over a hundred
+    // defaults; they are collected in memory and the file is written once,
+    // whole, with the same final content as one safe rewrite per key. A
+    // process killed meanwhile leaves no file, never a partial one.
     LoadSettings();
-    batch.Commit();
+    CommitConstruction();
 }
 
 void WidgetLayout::ClearOwn() {
