@@ -10,12 +10,14 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/os/Registry.h"
 #include "platform/shell/HomeScreen.h"
+#include "platform/shell/Install.h"
 #include "platform/shell/ShellWidget.h"
 #include "platform/shell/UiWidget.h"
 #include "tests/platform/KvTestUtil.h"
@@ -372,6 +374,58 @@ TEST_F(HomedeckTest, MenuOpenAtTheEndOfTheRunIsInTheDump) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("KvPopupMenuWindow"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("第一项：农历正月初一"), std::string::npos) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+// The install step copies into the device root through os::ReplaceFile:
+// a link planted at a fixed temporary name is never written through, and a
+// destination whose link leads out of the root is refused by name, its file
+// untouched.
+TEST(InstallStep, PlantedLinksNeverCarryTheCopyOutOfTheRoot) {
+    char tmpl[] = "/tmp/ml-install-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    const std::string root = dir + "/root", outside = dir + "/outside", folder = root + "/Widgets/Moonleaf";
+    const char* oldRoot = std::getenv("MOONLEAF_ROOT");
+    const std::string savedRoot = oldRoot ? oldRoot : "";
+    setenv("MOONLEAF_ROOT", root.c_str(), 1);
+    std::system(("mkdir -p '" + outside + "' '" + folder + "/image'").c_str());
+    std::ofstream(dir + "/Brimwell.build") << "editor program";
+    std::ofstream(dir + "/list.build") << "list";
+    const auto victim = [&](const std::string& name) {
+        std::ofstream(outside + "/" + name) << "outside";
+        chmod((outside + "/" + name).c_str(), 0600);
+        return outside + "/" + name;
+    };
+    // A fixed temporary name of the editor's copy, planted as a link.
+    ASSERT_EQ(symlink(victim("part").c_str(), (folder + "/Brimwell.part").c_str()), 0);
+    // The list's destination itself, a link out of the root.
+    ASSERT_EQ(symlink(victim("list").c_str(), (folder + "/sys_festivals.txt").c_str()), 0);
+    unlink(victim("list").c_str());  // dangling: the copy "installs" a missing file
+
+    InstallSources sources;
+    sources.editorProgram = dir + "/Brimwell.build";
+    sources.sampleList = dir + "/list.build";
+    std::vector<std::string> log;
+    EXPECT_FALSE(InstallWidgetFolder(sources, &log));
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "installed " + folder + "/Brimwell",
+                       "failed to copy " + dir + "/list.build: " + folder +
+                           "/sys_festivals.txt: symbolic link leading out of the device root",
+                   }));
+    struct stat st;
+    ASSERT_EQ(stat((folder + "/Brimwell").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    ASSERT_EQ(stat((outside + "/part").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    std::ifstream part(outside + "/part");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(part), {}), "outside");
+    EXPECT_NE(access((outside + "/list").c_str(), F_OK), 0);
+    if (oldRoot) setenv("MOONLEAF_ROOT", savedRoot.c_str(), 1);
+    else unsetenv("MOONLEAF_ROOT");
+    std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 }  // namespace
