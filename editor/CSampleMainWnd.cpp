@@ -1,10 +1,12 @@
 #include "editor/CSampleMainWnd.h"
 
+#include <cstdio>
 #include <string_view>
 
 #include "editor/Ui_FestivalEdit.h"
 #include "editor/model/FestivalTexts.h"
 #include "editor/model/SaveFlow.h"
+#include "festivals/ListFileWriter.h"
 #include "platform/kv/KvMessageAutoBox.h"
 #include "platform/kv/controls/KvMessageBoxV2.h"
 #include "widget/model/RefreshRequest.h"
@@ -178,7 +180,11 @@ void CSampleMainWnd::DeleteMarked() {
 }
 
 void CSampleMainWnd::SaveFestivals() {
-    const bool saved = collection->GetStore()->SaveDefault();
+    const os::FileResult result = SaveListFile(*collection->GetStore(), FestivalStore::kDefaultListPath);
+    const bool saved = result.Ok();
+    // The user sees "保存失败"; the log says why (a full disk, a link that
+    // leads out of the device root, ...).
+    if (!saved) std::fprintf(stderr, "Brimwell: festival list not saved: %s\n", result.Message().c_str());
     // The status is asked only after a successful save.
     const int status = saved ? QueryWidgetStatus() : WidgetMissing;
     switch (editor::SaveActionFor(saved, status)) {

@@ -421,6 +421,32 @@ TEST_F(MainWindowTest, FailedSaveSaysSoAndKeepsTheListForAnotherTry) {
     EXPECT_NE(ReadList().find("19800316|阿明|阿明生日\n"), std::string::npos);
 }
 
+// A list file that is a link leading out of the device root is read, but a
+// save never replaces the file outside: it fails, says so and logs the link.
+TEST_F(MainWindowTest, SaveThroughALinkOutOfTheRootIsRefused) {
+    WriteList(kSampleList);
+    ReadyWidget();
+    const std::string list = root_ + "/Widgets/Moonleaf/sys_festivals.txt";
+    const std::string outside = root_ + "-outside.txt";
+    std::filesystem::rename(list, outside);
+    std::filesystem::create_symlink(outside, list);
+    const auto bytes = [&] {
+        std::ifstream in(outside, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
+    CSampleMainWnd& w = OpenMain();
+    EXPECT_EQ(w.List().GetItemCount(), 3);
+    KvDialogScript::AnswerMessageBox(1);
+    testing::internal::CaptureStderr();
+    Command(w, CSampleMainWnd::kToolbarId, 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Brimwell: festival list not saved: " + list + ": symbolic link leading out of the device root\n");
+    EXPECT_EQ(DialogTexts(), std::vector<std::string>{"保存失败"});
+    EXPECT_EQ(bytes(), before);
+    std::filesystem::remove(outside);
+}
+
 TEST_F(MainWindowTest, CollectionAnswersEverySlotTheListAsksFor) {
     WriteList(kSampleList);
     ReadyWidget();
