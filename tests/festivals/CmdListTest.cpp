@@ -1,8 +1,11 @@
 // `moonleaf list`: what a person sees for a list file, run as a program.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "platform/os/CodePage.h"
 #include "tests/common/Subprocess.h"
@@ -176,4 +179,37 @@ TEST(MoonleafList, FullDiskSaysSo) {
     EXPECT_EQ(out, "1");  // exit status 1, and nothing left on the disk
     EXPECT_EQ(festtest::ReadBytes(dir.File("err")),
               "moonleaf list: cannot write " + disk + "/o.txt: no space left on device\n");
+}
+
+// Saves killed at random moments leave no torn file; whatever temporary
+// files they leave, the next save removes. (bench/festivals/save_kill_loop.sh
+// runs the long version.)
+TEST(MoonleafList, KilledSavesLeaveNoTornOrTemporaryFile) {
+    festtest::TempFolder dir;
+    std::string list = "[Solar]\n";
+    for (int i = 0; i < 40000; ++i)
+        list += "201001" + std::to_string(10 + i % 18) + "|festival " + std::to_string(i) + "|detail\n";
+    festtest::WriteBytes(dir.File("in.txt"), list);
+    std::filesystem::create_directories(dir.File("out"));
+    const std::string out = dir.File("out/list.txt");
+    const std::string tool = ML_BINARY_DIR "/tools/moonleaf/moonleaf";
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(Moonleaf("list " + dir.File("in.txt") + " --save " + dir.File("ref.txt") + " >/dev/null").status, 0);
+    const auto runUs = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const std::string whole = festtest::ReadBytes(dir.File("ref.txt"));
+    std::srand(12345);
+    int torn = 0;
+    for (int kill = 0; kill < 15; ++kill) {
+        const pid_t pid = mltest::Spawn({tool, "list", dir.File("in.txt"), "--save", out}, {}, dir.File("log"));
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(runUs * (std::rand() % 120) / 100);
+        ::kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        torn += std::filesystem::exists(out) && festtest::ReadBytes(out) != whole;
+    }
+    EXPECT_EQ(torn, 0);
+    ASSERT_EQ(Moonleaf("list " + dir.File("in.txt") + " --save " + out + " >/dev/null").status, 0);
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir.File("out"))) left.push_back(e.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"list.txt"});
 }
