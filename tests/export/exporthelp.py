@@ -35,7 +35,8 @@ LIST_TEXT = (
     "00001001|第二个|c\n"
     "00001001|第三个|d\n"
     "00001001|第四个不显示|e\n"                      # a fourth name: the line takes three
-    "00000501|很长很长很长很长很长很长的名字|f\n"      # longer than the line holds
+    "00000501|很长很长很长很长很长很长的名字|f\n"
+    "00000502|一二三四五六七八九十甲乙丙丁戊己庚辛壬癸|f\n"  # longer than the line holds: cut there
     "#农历假日\n[LunarHoliday]\n"
     "00000815|团圆|g\n"
     "#公历假日\n[SolarHoliday]\n"

@@ -72,15 +72,19 @@ class IcsExportTest(unittest.TestCase):
             yield d
             d += datetime.timedelta(days=1)
 
-    def test_every_day_matches_the_widget(self):
+    def compare_days(self, env, by_day, first, last):
+        """Every day first..last: the calendar's events against `moonleaf day`.
+        Returns the days with a cut festival name and the days with
+        count-downs and count-ups."""
         order = list_order()
-        days = list(self.days())
+        days = [first + datetime.timedelta(days=i) for i in range((last - first).days + 1)]
         with concurrent.futures.ThreadPoolExecutor(max_workers=6) as pool:
-            widget = dict(zip(days, pool.map(lambda d: H.day_lines(MOONLEAF, d, self.list, self.env), days)))
+            widget = dict(zip(days, pool.map(lambda d: H.day_lines(MOONLEAF, d, self.list, env), days)))
         count_days = {"CountDown": set(), "CountUp": set()}
+        cut_days = set()
         for day in days:
             lines, entries = widget[day]
-            events = self.by_day.get(day, [])
+            events = by_day.get(day, [])
             with self.subTest(day=day.isoformat()):
                 def names(cats, builtin_cat):
                     user = sorted((e[1] for e in events if e[0] in cats), key=lambda n: order[n])
@@ -90,8 +94,18 @@ class IcsExportTest(unittest.TestCase):
                         self.assertEqual(builtin, [], "a built-in name beside the user's")
                     return "".join(" " + n for n in (user or builtin))
 
-                self.assertEqual(names(USER_SOLAR, "BuiltinSolarFestival"), breaks(lines["LunarHoliday"]))
-                self.assertEqual(names(USER_LUNAR, "BuiltinLunarFestival"), breaks(lines["SolarHoliday"]))
+                def same_line(exported, shown):
+                    # A name too long for the line ends it, cut with "…"; the
+                    # calendar carries the whole name.
+                    if shown.endswith("…"):
+                        self.assertTrue(exported.startswith(shown[:-1]), (exported, shown))
+                        self.assertNotIn(" ", exported[len(shown) - 1:], "no name after the cut one")
+                        cut_days.add(day)
+                    else:
+                        self.assertEqual(exported, shown)
+
+                same_line(names(USER_SOLAR, "BuiltinSolarFestival"), breaks(lines["LunarHoliday"]))
+                same_line(names(USER_LUNAR, "BuiltinLunarFestival"), breaks(lines["SolarHoliday"]))
                 for icon, cat in MENUS.items():
                     self.assertEqual(sorted(e[1] for e in events if e[0] == cat),
                                      sorted(breaks(t) for t in entries.get(icon, [])), icon)
@@ -104,10 +118,38 @@ class IcsExportTest(unittest.TestCase):
                 terms = [e[1] for e in events if e[0] == "SolarTerm"]
                 jieqi = lines["Jieqi"]
                 self.assertEqual(terms, [] if "(" in jieqi else [jieqi])
+        return cut_days, count_days
+
+    def test_every_day_matches_the_widget(self):
+        cut_days, count_days = self.compare_days(self.env, self.by_day, datetime.date(FIRST_YEAR, 1, 1), self.last)
+        self.assertEqual({(d.month, d.day) for d in cut_days}, {(5, 2)})
         # Count-downs on their target day, count-ups on their start day, only
         # for real dates inside the range.
         self.assertEqual(count_days["CountDown"], {datetime.date(2021, 11, 11), datetime.date(2029, 6, 6)})
         self.assertEqual(count_days["CountUp"], {datetime.date(2020, 1, 1), datetime.date(2027, 7, 7)})
+
+    def test_the_widgets_rules_are_followed(self):
+        # [Rules] MissingDay 1 and Age 1 in the widget's profile: entries on a
+        # day the month lacks move to its last day, ages count completed years.
+        root = os.path.join(self.tmp.name, "rules-root")
+        folder = os.path.join(root, "Widgets", "Moonleaf")
+        os.makedirs(folder)
+        with open(os.path.join(folder, "widgetcalendar.ini"), "wb") as f:
+            f.write(b"\xff\xfe" + "[Rules]\r\nMissingDay=1\r\nAge=1\r\n".encode("utf-16-le"))
+        env = dict(self.env, MOONLEAF_ROOT=root)
+        data = H.run([MOONLEAF, "ics", "--list", self.list, "--from", "2020", "--to", "2023", "--builtin"],
+                     env=env).stdout
+        last = datetime.date(2023, 12, 31)
+        by_day = H.read_calendar(data, last)
+        self.compare_days(env, by_day, datetime.date(2020, 1, 1), last)
+        # The rules changed something: 29 February moves to the 28th in
+        # common years, a monthly 31st to the last day of shorter months.
+        leap_birthdays = sorted(d for d, evs in by_day.items() for e in evs
+                                if e[0] == "SolarBirthday" and e[2] == "闰日")
+        self.assertEqual([(d.month, d.day) for d in leap_birthdays], [(2, 29), (2, 28), (2, 28), (2, 28)])
+        rent = sorted(d for d, evs in by_day.items() for e in evs if e[1] == "交房租 31")
+        self.assertEqual(len(rent), 48)
+        self.assertIn(b"BYSETPOS=-1", data)
 
     def test_awkward_cases_are_exercised(self):
         # The day-by-day comparison is only as good as its cases: make sure
