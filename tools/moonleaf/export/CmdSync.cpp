@@ -71,6 +71,13 @@ bool ReadPasswordFile(const char* path, std::string* password, std::string* erro
     return true;
 }
 
+// An event's summary on one output line.
+std::string OneLine(std::string s) {
+    for (char& c : s)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    return s;
+}
+
 int Usage(const char* message) {
     std::fprintf(stderr, "moonleaf sync: %s\n", message);
     std::fprintf(stderr,
@@ -170,7 +177,7 @@ int RunSync(int argc, char** argv) {
     for (const calexport::SyncProblem& p : report.problems) {
         (p.conflict ? conflicts : errors)++;
         std::printf("%s %s %ld %s: %s\n", p.conflict ? "conflict" : "error", p.name.c_str(), p.status,
-                    p.summary.c_str(), p.message.c_str());
+                    OneLine(p.summary).c_str(), p.message.c_str());
     }
     std::printf("sync: %d events, %d created, %d updated, %d deleted, %d unchanged, %d conflicts, %d errors; "
                 "%d requests, %d writes\n",
