@@ -6,7 +6,9 @@
 #include <set>
 #include <string_view>
 
+#include "calendar/Instants.h"
 #include "calendar/LunarDate.h"
+#include "calendar/LunarTables.h"
 #include "export/DaySource.h"
 #include "export/Digest.h"
 #include "festivals/FestivalRecord.h"
@@ -233,6 +235,29 @@ struct Builder {
         events.push_back(std::move(e));
     }
 
+    // The solar terms' instants of a year, by Beijing day.
+    std::map<int32_t, std::vector<lunar::Instant>> termInstants;
+
+    // Gives a solar term its instant when the instant tables put it on the
+    // day the widget shows it (a doubtful instant stays an all-day event).
+    void TimeTerm(const std::u16string& name, const SolarDate& day, CalendarEvent* e) {
+        auto it = termInstants.find(day.year);
+        if (it == termInstants.end()) {
+            lunar::Instant terms[24];
+            std::vector<lunar::Instant> v;
+            if (lunar::SolarTermInstants(day.year, terms)) v.assign(terms, terms + 24);
+            it = termInstants.emplace(day.year, std::move(v)).first;
+        }
+        for (size_t i = 0; i < it->second.size(); ++i) {
+            const lunar::Instant& t = it->second[i];
+            if (name != SolarTermNames[i] || t.doubtful || DayKey(t.date) != DayKey(day)) continue;
+            e->beijingMinute = t.hour * 60 + t.minute;
+            char buf[48];
+            std::snprintf(buf, sizeof buf, "北京时间 %02d:%02d", t.hour, t.minute);
+            e->description = buf;
+        }
+    }
+
     void Day(DaySource& source, const SolarDate& day) {
         DayEntries entries;
         source.Compute(day, range.builtin, &entries);
@@ -255,8 +280,11 @@ struct Builder {
                     break;
                 case EventKind::BuiltinLunarFestival:
                 case EventKind::BuiltinSolarFestival:
+                    AddDayEvent(nullptr, en.kind, U8(en.text), "", day);
+                    break;
                 case EventKind::SolarTerm:
                     AddDayEvent(nullptr, en.kind, U8(en.text), "", day);
+                    TimeTerm(en.text, day, &events.back());
                     break;
                 case EventKind::CountDown:
                 case EventKind::CountUp:

@@ -50,6 +50,8 @@ struct CalendarEvent {
     std::string summary;      // UTF-8, as the widget shows it
     std::string description;  // UTF-8, the record's other text; may be empty
     SolarDate start{};        // the (first) day, all-day
+    int32_t beijingMinute = -1;  // a solar term: its instant on `start`, minutes after
+                                 // midnight Beijing time (UTC+8); -1: all-day
     std::string rule;         // RRULE value; empty for a single day
     std::vector<SolarDate> exceptionDays;  // EXDATE: days of the rule not shown
     std::vector<SolarDate> extraDays;      // RDATE: days shown the rule misses

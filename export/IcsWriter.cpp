@@ -52,8 +52,21 @@ icalcomponent* NewEvent(const CalendarEvent& e, std::time_t stamp) {
     icalcomponent* ev = icalcomponent_new(ICAL_VEVENT_COMPONENT);
     icalcomponent_add_property(ev, icalproperty_new_uid(e.uid.c_str()));
     icalcomponent_add_property(ev, icalproperty_new_dtstamp(icaltime_from_timet_with_zone(stamp, 0, icaltimezone_get_utc_timezone())));
-    icalcomponent_add_property(ev, icalproperty_new_dtstart(Day(e.start)));
-    icalcomponent_add_property(ev, icalproperty_new_dtend(Day(DayAfter(e.start))));
+    if (e.beijingMinute >= 0) {
+        // A moment (no DTEND), in UTC: Beijing time less eight hours.
+        icaltimetype t = icaltime_null_time();
+        t.year = e.start.year;
+        t.month = e.start.month;
+        t.day = e.start.day;
+        t.hour = e.beijingMinute / 60;
+        t.minute = e.beijingMinute % 60;
+        icaltime_adjust(&t, 0, -8, 0, 0);
+        icaltime_set_timezone(&t, icaltimezone_get_utc_timezone());
+        icalcomponent_add_property(ev, icalproperty_new_dtstart(t));
+    } else {
+        icalcomponent_add_property(ev, icalproperty_new_dtstart(Day(e.start)));
+        icalcomponent_add_property(ev, icalproperty_new_dtend(Day(DayAfter(e.start))));
+    }
     icalcomponent_add_property(ev, icalproperty_new_summary(TextValue(e.summary).c_str()));
     if (!e.description.empty()) icalcomponent_add_property(ev, icalproperty_new_description(TextValue(e.description).c_str()));
     icalcomponent_add_property(ev, icalproperty_new_categories(CategoryName(e.kind)));

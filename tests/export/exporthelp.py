@@ -76,6 +76,9 @@ def decode_text(value):
     return str(value)
 
 
+BEIJING = datetime.timezone(datetime.timedelta(hours=8))
+
+
 def _dates(prop):
     """Dates of an RDATE or EXDATE property (one or several lines)."""
     out = set()
@@ -91,6 +94,8 @@ def event_days(ev, last):
     """Every day an event falls on up to `last`: DTSTART, the rule's days,
     RDATEs, minus EXDATEs."""
     start = ev.decoded("dtstart")
+    if isinstance(start, datetime.datetime):  # a moment (a solar term): its Beijing day
+        start = start.astimezone(BEIJING).date()
     days = {start}
     if "RRULE" in ev:
         rule_text = ev["RRULE"].to_ical().decode()

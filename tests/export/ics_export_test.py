@@ -193,6 +193,20 @@ class IcsExportTest(unittest.TestCase):
             want = sorted(e for e in self.by_day.get(day, []) if not e[0].startswith("Builtin") and e[0] != "SolarTerm")
             self.assertEqual(sorted(plain_days.get(day, [])), want, day)
 
+    def test_solar_terms_at_their_time(self):
+        # Every solar term of the range at the minute `moonleaf terms` gives.
+        cal = H.Calendar.from_ical(self.data)
+        exported = sorted((ev.decoded("dtstart").astimezone(H.BEIJING).strftime("%Y-%m-%d %H:%M"), str(ev["SUMMARY"]))
+                          for ev in cal.walk("VEVENT") if str(ev["CATEGORIES"].to_ical().decode()) == "SolarTerm")
+        expected = []
+        for year in range(FIRST_YEAR, LAST_YEAR + 1):
+            out = H.run([MOONLEAF, "terms", str(year)], env=self.env).stdout.decode()
+            for line in out.splitlines():
+                date, time, name = line.split()[:3]
+                expected.append((date + " " + time, name))
+        self.assertEqual(len(exported), 24 * (LAST_YEAR - FIRST_YEAR + 1))
+        self.assertEqual(exported, sorted(expected))
+
     def test_backslash_escaped(self):
         # python3-icalendar 4.0 unescapes a backslash wrongly, so this case is
         # checked on the text itself: a backslash is doubled, a comma and a
