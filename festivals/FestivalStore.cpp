@@ -1,7 +1,10 @@
 #include "festivals/FestivalStore.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "festivals/ListFileWriter.h"
 #include "platform/os/DeviceFiles.h"
@@ -55,12 +58,16 @@ FestivalRecord& FestivalStore::Append(int32_t kind) {
 
 bool FestivalStore::LoadBytes(std::string_view bytes, ListLoadObserver* observer) {
     ListFileReader reader(*this, observer);
-    bool ok = reader.Feed(bytes) && reader.Finish();
-    if (!ok && observer) observer->Failed(LoadProblem::Utf8File);
-    return ok;
+    reader.Feed(bytes);
+    reader.Finish();
+    return true;
 }
 
 bool FestivalStore::Load(std::u16string_view path, ListLoadObserver* observer) {
+    return LoadPath(path, observer, true);
+}
+
+bool FestivalStore::LoadPath(std::u16string_view path, ListLoadObserver* observer, bool keepImage) {
     if (!os::FileExists(path)) {
         if (observer) observer->Failed(LoadProblem::NotFound);
         return false;
@@ -73,39 +80,31 @@ bool FestivalStore::Load(std::u16string_view path, ListLoadObserver* observer) {
         if (observer) observer->Failed(LoadProblem::Unreadable);
         return true;
     }
+    keepImage_ = keepImage;
     ListFileReader reader(*this, observer);
     std::unique_ptr<char[]> chunk(new char[kReadChunk]);
-    bool utf8 = false;
     size_t n;
-    while ((n = std::fread(chunk.get(), 1, kReadChunk, file)) > 0) {
-        if (!reader.Feed(std::string_view(chunk.get(), n))) {
-            utf8 = true;
-            break;
-        }
-    }
-    const bool readError = !utf8 && std::ferror(file);
+    while ((n = std::fread(chunk.get(), 1, kReadChunk, file)) > 0) reader.Feed(std::string_view(chunk.get(), n));
+    const bool readError = std::ferror(file);
     std::fclose(file);
-    if (utf8) {
-        if (observer) observer->Failed(LoadProblem::Utf8File);
-        return false;
-    }
-    if (readError) {
-        // Reading stops at the failed read: the lines before it count, the
-        // cut line does not.
-        if (observer) observer->Failed(LoadProblem::Unreadable);
-        return true;
-    }
-    if (!reader.Finish()) {
-        if (observer) observer->Failed(LoadProblem::Utf8File);
-        return false;
-    }
+    // After a failed read the lines before it count; the cut line does not.
+    reader.Finish();
+    if (keepImage_) stamp_ = StampOf(path);
+    keepImage_ = true;
+    if (readError && observer) observer->Failed(LoadProblem::Unreadable);
     return true;
 }
 
 bool FestivalStore::LoadDefault() { return Load(kDefaultListPath); }
 
+bool FestivalStore::LoadForReading(std::u16string_view path, ListLoadObserver* observer) {
+    return LoadPath(path, observer, false);
+}
+
 void FestivalStore::Clear() {
     view_.clear();
+    image_ = ListFileImage{};
+    stamp_ = ListFileStamp{};
     for (auto& list : lists_) {
         list.clear();
         list.shrink_to_fit();
@@ -160,9 +159,122 @@ bool FestivalStore::ViewDate(int32_t first, int32_t second, int32_t kind, int32_
     return true;
 }
 
-bool FestivalStore::Save(std::u16string_view path) const { return WriteListFile(*this, path); }
+bool FestivalStore::Save(std::u16string_view path) {
+    if (!WriteListFile(*this, path)) return false;
+    // The file just written is what the next save starts from.
+    ListFileImage next;
+    BuildListFile(*this, &next);
+    image_ = std::move(next);
+    stamp_ = StampOf(path);
+    return true;
+}
 
-bool FestivalStore::SaveDefault() const { return Save(kDefaultListPath); }
+bool FestivalStore::SaveDefault() { return Save(kDefaultListPath); }
+
+bool FestivalStore::HasUnsavedChanges() const {
+    if (!image_.present || image_.lines.empty()) {
+        for (int32_t k = kFirstKind; k <= kLastKind; ++k)
+            for (const FestivalRecord& r : lists_[k])
+                if (!r.deleted) return true;
+        return false;
+    }
+    return BuildListFile(*this, nullptr) != image_.bytes;
+}
+
+ListFileStamp FestivalStore::StampOf(std::u16string_view path) {
+    ListFileStamp stamp;
+    const std::string native = os::MapPath(path);
+    struct stat st;
+    if (native.empty() || stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return stamp;
+    stamp.exists = true;
+    stamp.size = st.st_size;
+    stamp.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    // FNV-1a over the content: a change that keeps size and time shows too.
+    uint64_t hash = 1469598103934665603ull;
+    if (std::FILE* file = std::fopen(native.c_str(), "rb")) {
+        std::unique_ptr<char[]> chunk(new char[kReadChunk]);
+        size_t n;
+        while ((n = std::fread(chunk.get(), 1, kReadChunk, file)) > 0)
+            for (size_t i = 0; i < n; ++i) hash = (hash ^ static_cast<unsigned char>(chunk[i])) * 1099511628211ull;
+        std::fclose(file);
+    }
+    stamp.hash = hash;
+    return stamp;
+}
+
+bool FestivalStore::ChangedOnDisk(std::u16string_view path) const {
+    const ListFileStamp now = StampOf(path);
+    if (!now.exists) return false;
+    if (!stamp_.exists) return true;  // a file appeared where there was none
+    return now.size != stamp_.size || now.hash != stamp_.hash;
+}
+
+void FestivalStore::Swap(FestivalStore& other) {
+    std::swap(view_, other.view_);
+    for (int32_t k = 0; k <= kLastKind; ++k) std::swap(lists_[k], other.lists_[k]);
+    std::swap(pool_, other.pool_);
+    std::swap(image_, other.image_);
+    std::swap(stamp_, other.stamp_);
+}
+
+bool FestivalStore::MergeFromDisk(std::u16string_view path) {
+    FestivalStore theirs;
+    if (!theirs.Load(path) || !theirs.image_.present) return false;
+    for (int32_t k = kFirstKind; k <= kLastKind; ++k) {
+        // Their records by line text; each is matched at most once, in order.
+        std::unordered_map<std::u16string, std::vector<unsigned>> byText;
+        for (unsigned i = theirs.ListCount(k); i-- > 0;) byText[RecordLineText(theirs.lists_[k][i])].push_back(i);
+        auto take = [&](const std::u16string& text) -> FestivalRecord* {
+            auto it = byText.find(text);
+            if (it == byText.end() || it->second.empty()) return nullptr;
+            FestivalRecord* r = &theirs.lists_[k][it->second.back()];
+            it->second.pop_back();
+            return r;
+        };
+        for (unsigned i = 0; i < lists_[k].size(); ++i) {
+            const FestivalRecord& mine = lists_[k][i];
+            const int32_t line = image_.OriginOf(k, i);
+            if (line < 0) {
+                if (!mine.deleted) theirs.AddCopy(&mine);
+                continue;
+            }
+            FestivalRecord base;
+            const ListLine& l = image_.lines[line];
+            if (!ListFileReader::ParseRecordLine(image_.encoding, k, LineText(l), &base)) continue;
+            const std::u16string baseText = RecordLineText(base);
+            const bool changed = mine.deleted || RecordLineText(mine) != baseText;
+            if (!changed) continue;  // their version stands
+            FestivalRecord* match = take(baseText);
+            if (mine.deleted) {
+                if (match) match->deleted = 1;
+            } else if (match) {
+                match->year = mine.year;
+                match->month = mine.month;
+                match->day = mine.day;
+                match->reminderKind = mine.reminderKind;
+                if (k != SolarRemind) match->name.Assign(mine.name.Get(), 0);
+                match->detail.Assign(mine.detail.Get(), 0);
+            } else {
+                // Changed on both sides (or removed there): keep ours as well.
+                theirs.AddCopy(&mine);
+            }
+        }
+    }
+    Swap(theirs);
+    view_.clear();
+    return true;
+}
+
+std::string_view FestivalStore::LineText(const ListLine& line) const {
+    // The line without its line end.
+    std::string_view text(image_.bytes.data() + line.offset, line.length);
+    const bool wide = image_.encoding == TextEncoding::Utf16LeMark || image_.encoding == TextEncoding::Utf16BeMark;
+    const std::string_view lf = !wide ? std::string_view("\n", 1)
+                                : image_.encoding == TextEncoding::Utf16LeMark ? std::string_view("\n\0", 2)
+                                                                                : std::string_view("\0\n", 2);
+    if (text.size() >= lf.size() && text.substr(text.size() - lf.size()) == lf) text.remove_suffix(lf.size());
+    return text;
+}
 
 unsigned FestivalStore::ListCount(int32_t kind) const {
     return IsFestivalKind(kind) ? static_cast<unsigned>(lists_[kind].size()) : 0;

@@ -5,11 +5,15 @@
 //
 // The file:
 //
-//   first two bytes   form
+//   first bytes       form
 //   FF FE             UTF-16 little-endian, the mark skipped
 //   FE FF             UTF-16 big-endian, the mark skipped
-//   EF BB             UTF-8: not accepted, nothing is read
-//   anything else     ANSI (GB18030, a superset of GBK), no mark
+//   EF BB BF          UTF-8, the mark skipped
+//   anything else     UTF-8 without mark when the whole file is valid UTF-8
+//                     holding some non-ASCII text (GB18030 Chinese text
+//                     practically never is); otherwise ANSI (GB18030, a
+//                     superset of GBK). Such a file is only split into
+//                     lines once all of it has been fed.
 //
 //   line      = text LF                 (a CR before the LF ends a data line too;
 //                                        a last line without LF is not read;
@@ -31,9 +35,15 @@
 #include <string_view>
 
 class FestivalStore;
+struct FestivalRecord;
 
-// How the list file is encoded, from its first two bytes.
-enum class TextEncoding { NoMark = 0, Utf16LeMark = 1, Utf16BeMark = 2, Utf8Mark = 3 };
+// How the list file is encoded. A list is written back in the form it was
+// read in; a new list is written as NoMark.
+enum class TextEncoding { NoMark = 0, Utf16LeMark = 1, Utf16BeMark = 2, Utf8Mark = 3, Utf8NoMark = 4 };
+// "GB18030", "UTF-16LE", "UTF-16BE", "UTF-8-BOM", "UTF-8".
+const char* TextEncodingName(TextEncoding encoding);
+// The mark a file of that form starts with ("" for none).
+std::string_view TextEncodingMark(TextEncoding encoding);
 
 // Why a line gave no record.
 enum class SkipReason {
@@ -49,7 +59,6 @@ enum class SkipReason {
 // Why a file gave nothing at all.
 enum class LoadProblem {
     NotFound,    // no file at the path (Load returns false)
-    Utf8File,    // the file is in UTF-8 form (Load returns false)
     Unreadable,  // found but could not be read (Load returns true)
 };
 
@@ -68,20 +77,27 @@ class ListFileReader {
 public:
     ListFileReader(FestivalStore& store, ListLoadObserver* observer);
 
-    // The next bytes of the file. False once the file is known to be in the
-    // UTF-8 form; everything fed is then ignored.
-    bool Feed(std::string_view bytes);
-    // The end of the file; the unterminated last line is not read. False for
-    // the UTF-8 form.
-    bool Finish();
+    // The next bytes of the file. When the store keeps the file's layout,
+    // the bytes are also kept there, so a save can write back every line
+    // the reader skipped.
+    void Feed(std::string_view bytes);
+    // The end of the file; the unterminated last line is not read.
+    void Finish();
 
+    // Final once Finish has run.
     TextEncoding Encoding() const { return encoding_; }
 
+    // One data line of `kind`'s section (without its line feed) in the given
+    // form, read into `out` (heap copies of its texts). False when the
+    // reader would skip it.
+    static bool ParseRecordLine(TextEncoding encoding, int32_t kind, std::string_view bytes,
+                                FestivalRecord* out);
+
 private:
-    void Decide();
+    void Decide(bool atEnd);
     void ScanLines(bool atEnd);
-    void TakeAnsiLine(const char* bytes, size_t length);
-    void TakeWideLine(const char* bytes, size_t length);
+    void TakeLine(size_t offset, const char* bytes, size_t length, bool ended);
+    static void DecodeLine(TextEncoding encoding, const char* bytes, size_t length, std::u16string* line);
     void ParseLine();
     void ParseDataLine();
     void Skip(SkipReason reason);
@@ -89,10 +105,14 @@ private:
     FestivalStore& store_;
     ListLoadObserver* observer_;
     TextEncoding encoding_ = TextEncoding::NoMark;
-    bool decided_ = false;
+    bool decided_ = false;   // the mark is known
+    bool final_ = false;     // the form is known (without a mark: at Finish)
     std::string pending_;    // bytes not yet split into lines
+    size_t pendingOffset_ = 0;  // file offset of pending_[0]
     size_t scanned_ = 0;     // bytes of pending_ known to hold no line feed
     std::u16string line_;    // the current line, zero-terminated
     int64_t lineNumber_ = 0;
     int32_t currentSection_ = 0;
+    int32_t lineKind_ = 0;   // what the current line was: see ListLine
+    int32_t lineIndex_ = -1;
 };

@@ -1,6 +1,7 @@
-// The writer of the list file: the store's undeleted records in the ANSI
-// form (GB18030, no mark, LF line ends), every kind in table order, each
-// opened by a comment line and its section header:
+// The writer of the list file. A new list (a store without a loaded file, or
+// whose file held no line) is written in the ANSI form (GB18030, no mark, LF
+// line ends), every kind in table order, each opened by a comment line and
+// its section header:
 //
 //   #农历生日                    comment: the kind's label
 //   [LunarBirth]                 header: the kind's section name
@@ -12,6 +13,15 @@
 //   20101001|倒计|D              CountDown, CountUp: date | word | detail
 //
 // An empty store gives the fourteen comment and header lines.
+//
+// A loaded list is written back over the image of its file (FestivalStore::
+// Image): in the form it was read in (mark, GB18030 / UTF-8 / UTF-16, CR LF
+// or LF), every line as it stood, except that deleted records lose their
+// line, changed records get a new one in their place, and added records
+// follow the last line of their kind's last section (a section the file
+// lacks is added at the end, before an unterminated last line). Lines the
+// reader skipped (comments, unknown sections, broken records) stay where
+// they were, so a save changes only what the user changed.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -21,6 +31,16 @@
 #include "platform/os/FileResult.h"
 
 class FestivalStore;
+struct FestivalRecord;
+struct ListFileImage;
+
+// A record's line text without line end: "%04d%02d%02d" (or "%d" for weekly
+// and monthly reminders) | name or reminder word | detail.
+std::u16string RecordLineText(const FestivalRecord& record);
+
+// The whole file content; with `next`, also its image (what a store holds
+// after saving it).
+std::string BuildListFile(const FestivalStore& store, ListFileImage* next);
 
 // Calls `line` with every line of the file, line feed included, in order.
 // Stops and returns false as soon as `line` returns false.

@@ -46,42 +46,46 @@ const char* const kListed =
 
 }  // namespace
 
-TEST(MoonleafList, ListsRecordsAndSkippedLinesInEveryForm) {
-    festtest::TempFolder dir;
-    const struct {
-        const char* form;
-        std::string bytes;
-    } kForms[] = {
-        {"ANSI", Ansi(kHandEdited)},
-        {"UTF-16 FF FE", festtest::Utf16Bytes(kHandEdited, false)},
-        {"UTF-16 FE FF", festtest::Utf16Bytes(kHandEdited, true)},
+// The hand-edited list in every form the reader accepts, with the name
+// `moonleaf list` reports for it.
+struct Form {
+    const char* name;
+    std::string bytes;
+};
+std::vector<Form> EveryForm(const std::string& utf8) {
+    return {
+        {"GB18030", Ansi(utf8)},
+        {"UTF-16LE", festtest::Utf16Bytes(utf8, false)},
+        {"UTF-16BE", festtest::Utf16Bytes(utf8, true)},
+        {"UTF-8-BOM", "\xEF\xBB\xBF" + utf8},
+        {"UTF-8", utf8},
     };
-    for (const auto& f : kForms) {
-        SCOPED_TRACE(f.form);
+}
+
+TEST(MoonleafList, ListsRecordsSkippedLinesAndTheFormInEveryForm) {
+    festtest::TempFolder dir;
+    for (const Form& f : EveryForm(kHandEdited)) {
+        SCOPED_TRACE(f.name);
         festtest::WriteBytes(dir.File("list.txt"), f.bytes);
         const ToolRun r = Moonleaf("list " + dir.File("list.txt"));
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.out, kListed);
+        EXPECT_EQ(r.out, std::string(kListed) + "encoding\t" + f.name + "\n");
     }
 }
 
-TEST(MoonleafList, SaveWritesTheNormalisedFile) {
+TEST(MoonleafList, SaveKeepsTheFileByteForByte) {
     festtest::TempFolder dir;
-    festtest::WriteBytes(dir.File("list.txt"), festtest::Utf16Bytes(kHandEdited, true));
-    const ToolRun r = Moonleaf("list " + dir.File("list.txt") + " --save " + dir.File("out.txt"));
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(festtest::ReadBytes(dir.File("out.txt")),
-              Ansi("#农历生日\n[LunarBirth]\n19800316|妈妈|%d岁\n#公历生日\n[SolarBirth]\n#农历节日\n[Lunar]\n"
-                   "#公历节日\n[Solar]\n20100101|元旦|a|b\n#农历假日\n[LunarHoliday]\n#公历假日\n[SolarHoliday]\n"
-                   "#公历提醒\n[SolarRemind]\n5|每周|周五\n"));
-    // The normalised file lists the same records and skips nothing.
-    const ToolRun again = Moonleaf("list " + dir.File("out.txt"));
-    EXPECT_EQ(again.out, std::string(kListed).substr(0, std::string(kListed).find("skipped")));
+    for (const Form& f : EveryForm(kHandEdited)) {
+        SCOPED_TRACE(f.name);
+        festtest::WriteBytes(dir.File("list.txt"), f.bytes);
+        const ToolRun r = Moonleaf("list " + dir.File("list.txt") + " --save " + dir.File("out.txt"));
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(festtest::ReadBytes(dir.File("out.txt")), f.bytes);
+    }
 }
 
 TEST(MoonleafList, ErrorsAndArguments) {
     festtest::TempFolder dir;
-    festtest::WriteBytes(dir.File("utf8.txt"), "\xEF\xBB\xBF[Solar]\n20100101|A|B\n");
     const struct {
         const char* name;
         std::string args;
@@ -89,9 +93,8 @@ TEST(MoonleafList, ErrorsAndArguments) {
         std::string out;
     } kCases[] = {
         {"not found", "list " + dir.File("none.txt"), 1, "error\tnot found\n"},
-        {"UTF-8 file", "list " + dir.File("utf8.txt"), 1, "error\tUTF-8 file\n"},
-        {"UTF-8 file is not saved", "list " + dir.File("utf8.txt") + " --save " + dir.File("o.txt"), 1,
-         "error\tUTF-8 file\n"},
+        {"not found is not saved", "list " + dir.File("none.txt") + " --save " + dir.File("o.txt"), 1,
+         "error\tnot found\n"},
         {"a folder", "list " + dir.Path(), 1, "error\tcannot be read\n"},
         {"no file", "list", 2, ""},
         {"two files", "list a b", 2, ""},

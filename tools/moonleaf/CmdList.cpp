@@ -1,10 +1,12 @@
 // moonleaf list FILE [--save OUT]: the records a reader takes from a list
-// file, then the lines it skipped and why; optionally writes the store back
-// out with the list file writer (a way to normalise a hand-edited file);
-// a failed write says why on stderr and exits 1.
+// file, then the lines it skipped and why, then the form the file was read
+// in; optionally writes the store back out with the list file writer (which
+// keeps the form and every skipped line); a failed write says why on stderr
+// and exits 1.
 //
 //   record <TAB> KIND <TAB> YEAR <TAB> MONTH <TAB> DAY <TAB> NAME_OR_WORD <TAB> DETAIL
 //   skipped <TAB> LINE <TAB> REASON
+//   encoding <TAB> NAME                  GB18030, UTF-8, UTF-8-BOM, UTF-16LE, UTF-16BE
 //   error <TAB> REASON                   (exit status 1)
 #include <cstdio>
 #include <cstring>
@@ -71,6 +73,7 @@ int RunList(int argc, char** argv) {
     }
     for (const auto& [line, reason] : observer.skips)
         std::printf("skipped\t%lld\t%s\n", static_cast<long long>(line), SkipReasonText(reason));
+    if (store.Image().present) std::printf("encoding\t%s\n", TextEncodingName(store.FileEncoding()));
     if (observer.failed) {
         std::printf("error\t%s\n", LoadProblemText(observer.problem));
         std::fflush(stdout);
