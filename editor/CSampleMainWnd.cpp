@@ -8,6 +8,7 @@
 #include "editor/model/SaveFlow.h"
 #include "festivals/ListFileWriter.h"
 #include "platform/kv/KvMessageAutoBox.h"
+#include "platform/kv/KvMessageLoop.h"
 #include "platform/kv/controls/KvMessageBoxV2.h"
 #include "widget/model/RefreshRequest.h"
 
@@ -31,7 +32,10 @@ bool TextIs(const char16_t* text, std::u16string_view expected) {
 }  // namespace
 
 CSampleMainWnd::CSampleMainWnd() = default;
-CSampleMainWnd::~CSampleMainWnd() = default;
+
+CSampleMainWnd::~CSampleMainWnd() {
+    if (guardedLoop_ && guardedLoop_ == KvMessageLoop::Current()) guardedLoop_->SetCloseGuard(nullptr);
+}
 
 int CSampleMainWnd::OnInitDialog() {
     if (!CKvWndEx::OnInitDialog()) return 0;
@@ -70,6 +74,10 @@ int CSampleMainWnd::OnInitDialog() {
     festivalList.SetCustomItemCollection(collection.get());
 
     SelectCategory(0, 0);
+
+    // Closing the window with unsaved changes asks first.
+    guardedLoop_ = KvMessageLoop::Current();
+    if (guardedLoop_) guardedLoop_->SetCloseGuard([this] { return ConfirmClose(); });
 
     const editor::StartupNotice notice = editor::StartupNoticeFor(QueryWidgetStatus());
     if (notice.text) {
@@ -179,8 +187,33 @@ void CSampleMainWnd::DeleteMarked() {
     festivalList.Invalidate(nullptr);
 }
 
-void CSampleMainWnd::SaveFestivals() {
-    const os::FileResult result = SaveListFile(*collection->GetStore(), FestivalStore::kDefaultListPath);
+bool CSampleMainWnd::ConfirmClose() {
+    if (!collection || !collection->GetStore()->HasUnsavedChanges()) return true;
+    switch (KvMessageBoxV2(this, editor::kAskSaveOnCloseText, nullptr, kBoxYesNo, 1)) {
+        case 1: return SaveFestivals();  // a failed save keeps the editor open
+        case 2: return true;             // discard
+        default: return false;           // the question was closed: keep editing
+    }
+}
+
+bool CSampleMainWnd::SaveFestivals() {
+    FestivalStore* store = collection->GetStore();
+    // Another program (a text editor, a sync tool) may have changed the
+    // file since it was loaded: never write over its changes unasked.
+    if (store->ChangedOnDisk(FestivalStore::kDefaultListPath)) {
+        if (KvMessageBoxV2(this, editor::kChangedOnDiskText, nullptr, kBoxYesNo, 1) != 1) {
+            ShowNotice(editor::kNotSavedText);
+            return false;
+        }
+        if (!store->MergeFromDisk(FestivalStore::kDefaultListPath)) {
+            KvMessageBoxV2(this, editor::kSaveFailedText, nullptr, kBoxOk, 1);
+            return false;
+        }
+        // The rows now include the other side's records.
+        collection->ApplyFilter();
+        festivalList.Invalidate(nullptr);
+    }
+    const os::FileResult result = store->SaveFile(FestivalStore::kDefaultListPath);
     const bool saved = result.Ok();
     // The user sees "保存失败"; the log says why (a full disk, a link that
     // leads out of the device root, ...).
@@ -200,4 +233,5 @@ void CSampleMainWnd::SaveFestivals() {
             ShowNotice(editor::kSavedText);
             break;
     }
+    return saved;
 }

@@ -46,7 +46,13 @@ public:
     void NewFestival();
     void ChangeFestival(int row);
     void DeleteMarked();
-    void SaveFestivals();
+    // True when the list was written. A file another program changed since
+    // it was loaded is only written after the user agreed to merge.
+    bool SaveFestivals();
+    // Asked when the window is closed: true lets it close. With unsaved
+    // changes asks: 是 saves (and stays open if that fails), 否 discards,
+    // closing the question keeps the editor open.
+    bool ConfirmClose();
 
     bool IsSelectMode() const;
     int CurrentCategory() const { return categoryBar.GetHighLightButton(); }
@@ -64,4 +70,5 @@ private:
     UiButtonBar subCategoryBar;
     UiToolbar_Text toolbar;
     std::unique_ptr<FestivalItemCollection> collection;
+    class KvMessageLoop* guardedLoop_ = nullptr;
 };

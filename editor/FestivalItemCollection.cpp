@@ -1,5 +1,7 @@
 #include "editor/FestivalItemCollection.h"
 
+#include <string>
+
 #include "editor/model/FestivalTexts.h"
 #include "editor/model/SaveFlow.h"
 #include "platform/kv/KvWindow.h"
@@ -9,8 +11,9 @@
 FestivalItemCollection::FestivalItemCollection() : store(std::make_unique<FestivalStore>()) {
     loaded = store->LoadDefault();
     if (!loaded) {
-        KvMessageBoxV2(nullptr, editor::kListMissingText, nullptr, 1, 1);
-        PostQuitMessage(0);
+        // A user who deleted the list can start again with an empty one.
+        const std::u16string text = std::u16string(editor::kListMissingText) + u"\n" + editor::kOfferEmptyListText;
+        if (KvMessageBoxV2(nullptr, text.c_str(), nullptr, 3, 1) != 1) PostQuitMessage(0);
     }
     filterCode = 0;
     ApplyFilter();

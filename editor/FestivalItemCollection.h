@@ -21,8 +21,9 @@
 class FestivalItemCollection : public IItemCollection {
 public:
     // Loads \Widgets\Moonleaf\sys_festivals.txt. When there is none, shows
-    // "错误: 节日列表文件未找到。" and asks the program to quit; the
-    // collection then works on the empty store until the quit takes effect.
+    // "错误: 节日列表文件未找到。" and offers an empty list: 是 goes on with
+    // the empty store (保存 creates the file), anything else asks the program
+    // to quit (the collection works on the empty store until it does).
     FestivalItemCollection();
     ~FestivalItemCollection();
     FestivalItemCollection(const FestivalItemCollection&) = delete;

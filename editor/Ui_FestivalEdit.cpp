@@ -4,6 +4,9 @@
 
 #include "editor/model/EditRules.h"
 #include "editor/model/FestivalTexts.h"
+#include "editor/model/PickerCalendars.h"
+#include "calendar/LunarDate.h"
+#include "calendar/LunarTables.h"
 #include "platform/kv/KvMessageAutoBox.h"
 #include "platform/kv/KvPopupMenu.h"
 #include "platform/kv/KvTheme.h"
@@ -23,10 +26,10 @@ constexpr UINT kCaptionFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 constexpr size_t kDateTextBuffer = 20;
 constexpr size_t kPickedDateTextBuffer = 128;
 
-DateForm FormForPick(PickerMode mode) {
+DateForm FormForPick(PickerMode mode, bool lunar) {
     switch (mode) {
-        case PickerMode::Dated: return DateForm::WithYear;
-        case PickerMode::MonthDay: return DateForm::NoYear;
+        case PickerMode::Dated: return lunar ? DateForm::LunarWithYear : DateForm::WithYear;
+        case PickerMode::MonthDay: return lunar ? DateForm::LunarNoYear : DateForm::NoYear;
         case PickerMode::Weekday: return DateForm::Weekday;
         case PickerMode::DayOfMonth: return DateForm::DayOfMonth;
     }
@@ -176,8 +179,9 @@ LRESULT Ui_FestivalEdit::OnControlCommand(WPARAM wParam, LPARAM lParam) {
             ChooseDate();
             break;
         case kYearTickId:
-            // The date text stays as it is; CommitRecord decides the year.
+            // CommitRecord decides the year; the date shows it at once.
             yearTick.SetTicked(!yearTick.IsTicked());
+            ShowDateForTick();
             break;
         case kToolbarId:
             if (lParam == 0) {
@@ -254,21 +258,48 @@ void Ui_FestivalEdit::ChooseType() {
 
 void Ui_FestivalEdit::ChooseDate() {
     const PickerMode mode = editor::PickerModeFor(working.kind, working.reminderKind, yearTick.IsTicked());
+    const bool lunar = editor::IsLunarKind(working.kind);
+    const bool dated = mode == PickerMode::Dated;
     KvSetDaily picker;
+    // Lunar kinds pick lunar months and days; month-and-day picks see every
+    // day a month can have (30 lunar days, 29 February).
+    editor::LunarPickerCalendar lunarCalendar(dated);
+    editor::GregorianNoYearCalendar noYearCalendar;
     if (mode == PickerMode::Dated || mode == PickerMode::MonthDay) {
         int year = working.year, month = working.month, day = working.day;
-        if (year == 0 && month == 0 && day == 0) {
-            SYSTEMTIME today;
-            GetLocalTime(&today);
-            year = today.wYear;
-            month = today.wMonth;
-            day = today.wDay;
+        SYSTEMTIME today;
+        GetLocalTime(&today);
+        if (lunar) {
+            // Start at the stored lunar date, or at today's.
+            LunarDate now(today.wYear, today.wMonth, today.wDay);
+            now.ToLunar();
+            bool leap = false;
+            if (year == 0 && month == 0 && day == 0 && now.IsConverted()) {
+                year = now.lunarYear;
+                month = now.lunarMonth;
+                day = now.lunarDay;
+                leap = now.IsLeapMonth();
+            }
+            if (year < lunar::kFirstYear || year > lunar::kLastYear)
+                year = now.IsConverted() ? now.lunarYear : lunar::kFirstYear;
+            const int position = lunarCalendar.PositionOf(year, month, leap);
+            picker.SetColumn(0, lunar::kFirstYear, lunar::kLastYear - lunar::kFirstYear + 1, year - lunar::kFirstYear,
+                             dated ? 140 : 0, u"");
+            picker.SetColumn(1, 1, 13, position - 1, dated ? 140 : 210, u"");
+            picker.SetColumn(2, 1, 30, day - 1, dated ? 140 : 210, u"");
+            picker.SetCalendar(&lunarCalendar);
+        } else {
+            if (year == 0 && month == 0 && day == 0) {
+                year = today.wYear;
+                month = today.wMonth;
+                day = today.wDay;
+            }
+            picker.SetColumn(0, editor::kPickerFirstYear, editor::PickerYearCount(), year - editor::kPickerFirstYear,
+                             dated ? 140 : 0, u"年");
+            picker.SetColumn(1, 1, 12, month - 1, dated ? 140 : 210, u"月");
+            picker.SetColumn(2, 1, MaxDaysInMonth(month, year), day - 1, dated ? 140 : 210, u"日");
+            if (!dated) picker.SetCalendar(&noYearCalendar);
         }
-        const bool dated = mode == PickerMode::Dated;
-        picker.SetColumn(0, editor::kPickerFirstYear, editor::kPickerYearCount, year - editor::kPickerFirstYear,
-                         dated ? 140 : 0, u"年");
-        picker.SetColumn(1, 1, 12, month - 1, dated ? 140 : 210, u"月");
-        picker.SetColumn(2, 1, MaxDaysInMonth(month, year), day - 1, dated ? 140 : 210, u"日");
         picker.EnableDisplayYearData(true);
     } else {
         const bool weekday = mode == PickerMode::Weekday;
@@ -286,11 +317,29 @@ void Ui_FestivalEdit::ChooseDate() {
         working.year = picker.GetYear();
         working.month = picker.GetMonth();
         working.day = picker.GetDay();
+        if (lunar) {
+            // The list file has no leap flag: a leap month is kept as its number.
+            int month = 1;
+            bool leap = false;
+            lunarCalendar.MonthAt(working.year, picker.GetMonth(), &month, &leap);
+            working.month = month;
+        }
     } else {
         working.year = picker.GetSelectedIndex() + 1;
     }
-    dateButton.SetText(editor::EditDateText(FormForPick(mode), working.year, working.month, working.day,
+    dateButton.SetText(editor::EditDateText(FormForPick(mode, lunar), working.year, working.month, working.day,
                                             kPickedDateTextBuffer)
                            .c_str());
+    dateButton.Invalidate();
+}
+
+void Ui_FestivalEdit::ShowDateForTick() {
+    // Only a date with a year can be shown with one.
+    if (dateButton.GetTextLength() == 0 || working.kind == SolarRemind) return;
+    const bool withYear = yearTick.IsTicked() && working.year != 0;
+    const bool lunar = editor::IsLunarKind(working.kind);
+    const DateForm form = lunar ? (withYear ? DateForm::LunarWithYear : DateForm::LunarNoYear)
+                                : (withYear ? DateForm::WithYear : DateForm::NoYear);
+    dateButton.SetText(editor::EditDateText(form, working.year, working.month, working.day, kDateTextBuffer).c_str());
     dateButton.Invalidate();
 }

@@ -50,6 +50,8 @@ public:
     // The type menu and the date picker (the taps on 101 and 102).
     void ChooseType();
     void ChooseDate();
+    // The date text again, with or without its year as the tick box says.
+    void ShowDateForTick();
 
     const FestivalRecord& Working() const { return working; }
     UiButton& TypeButton() { return typeButton; }

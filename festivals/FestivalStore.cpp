@@ -159,15 +159,18 @@ bool FestivalStore::ViewDate(int32_t first, int32_t second, int32_t kind, int32_
     return true;
 }
 
-bool FestivalStore::Save(std::u16string_view path) {
-    if (!WriteListFile(*this, path)) return false;
+os::FileResult FestivalStore::SaveFile(std::u16string_view path) {
+    os::FileResult result = SaveListFile(*this, path);
+    if (!result.Ok()) return result;
     // The file just written is what the next save starts from.
     ListFileImage next;
     BuildListFile(*this, &next);
     image_ = std::move(next);
     stamp_ = StampOf(path);
-    return true;
+    return result;
 }
+
+bool FestivalStore::Save(std::u16string_view path) { return SaveFile(path).Ok(); }
 
 bool FestivalStore::SaveDefault() { return Save(kDefaultListPath); }
 

@@ -13,6 +13,7 @@
 
 #include "festivals/FestivalRecord.h"
 #include "festivals/ListFileReader.h"
+#include "platform/os/FileResult.h"
 
 // One line of a loaded list file, as the store remembers it so that a save
 // writes back what it did not understand and changes only what the user
@@ -102,6 +103,8 @@ public:
     // is written in the ANSI form. Afterwards the written file is the image
     // the next save starts from.
     bool Save(std::u16string_view path);
+    // The same, saying why a save failed.
+    os::FileResult SaveFile(std::u16string_view path);
     // Save to \Widgets\Moonleaf\sys_festivals.txt.
     bool SaveDefault();
 

@@ -1,5 +1,9 @@
 #include "editor/model/EditRules.h"
 
+#include <algorithm>
+
+#include "calendar/LunarTables.h"
+
 #include "editor/model/FestivalTexts.h"
 
 namespace editor {
@@ -46,5 +50,7 @@ std::u16string StoredFieldText(const char16_t* text, bool isName) {
     }
     return s;
 }
+
+int PickerYearCount() { return std::max(kPickerYearCount, lunar::kLastYear - kPickerFirstYear + 1); }
 
 }  // namespace editor

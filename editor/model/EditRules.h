@@ -15,9 +15,12 @@ enum class PickerMode {
 };
 PickerMode PickerModeFor(int kind, int reminderKind, bool ticked);
 
-// First year and number of years of the picker's year column (1923-2099).
+// First year and number of years of the Gregorian picker's year column:
+// 1923-2099, or to the engine's last year when that lies later. The lunar
+// picker offers the engine's lunar years.
 constexpr int kPickerFirstYear = 1923;
 constexpr int kPickerYearCount = 177;
+int PickerYearCount();
 
 // Item ids of the type menu: 16 + type index.
 constexpr int kTypeMenuFirstId = 16;

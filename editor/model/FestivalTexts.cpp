@@ -1,5 +1,6 @@
 #include "editor/model/FestivalTexts.h"
 
+#include "calendar/LunarTables.h"
 #include "platform/kv/base/KvText.h"
 
 namespace editor {
@@ -108,8 +109,21 @@ std::u16string RowTitle(int currentKind, int sub, const char16_t* name) {
     return u"";
 }
 
+std::u16string LunarDateWords(int year, int month, int day) {
+    if (month < 1 || month > 12 || day < 1 || day > 30) return std::u16string();
+    std::u16string out;
+    if (year != 0) out = kvtext::Format(u"%d年", {year});
+    out += LunarMonthNames[month - 1];
+    out += LunarDayNames[day - 1];
+    return out;
+}
+
 std::u16string RowDateText(int currentKind, int sub, int year, int month, int day) {
     char16_t buf[kRowDateBuffer];
+    if (IsLunarKind(currentKind)) {
+        std::u16string words = LunarDateWords(year, month, day);
+        if (!words.empty()) return words.substr(0, kRowDateBuffer - 1);
+    }
     if (currentKind >= 1 && currentKind <= 6) {
         if (year == 0)
             kvtext::Format(buf, kRowDateBuffer, u"%02d-%02d", {month, day});
@@ -154,6 +168,14 @@ std::u16string EditDateText(DateForm form, int year, int month, int day, size_t 
         case DateForm::DayOfMonth:
             kvtext::Format(buf.data(), capacity, u"每月%d号", {year});
             break;
+        case DateForm::LunarWithYear:
+        case DateForm::LunarNoYear: {
+            const std::u16string words = LunarDateWords(form == DateForm::LunarWithYear ? year : 0, month, day);
+            if (words.empty())
+                return EditDateText(form == DateForm::LunarWithYear ? DateForm::WithYear : DateForm::NoYear, year,
+                                    month, day, capacity);
+            return words.substr(0, capacity ? capacity - 1 : 0);
+        }
     }
     buf.resize(kvtext::Length(buf.c_str()));
     return buf;
@@ -165,6 +187,7 @@ DateForm DateFormFor(int kind, int reminderKind, int year) {
         if (reminderKind == 1) return DateForm::Weekday;
         return DateForm::DayOfMonth;
     }
+    if (IsLunarKind(kind)) return year == 0 ? DateForm::LunarNoYear : DateForm::LunarWithYear;
     return year == 0 ? DateForm::NoYear : DateForm::WithYear;
 }
 

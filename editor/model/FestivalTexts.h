@@ -49,22 +49,32 @@ const char16_t* WeekdayName(int weekday);
 // (only read for kind 7). `name` is the record's name (kinds 1..6).
 std::u16string RowTitle(int currentKind, int sub, const char16_t* name);
 // Row date text, cut to the 20-unit buffer the list formats into:
-// "%04d-%02d-%02d", "%02d-%02d" (year 0), "每周%s", "每月%d号", "未知".
+// lunar kinds in words (LunarDateWords), other kinds "%04d-%02d-%02d",
+// "%02d-%02d" (year 0), "每周%s", "每月%d号", "未知".
 std::u16string RowDateText(int currentKind, int sub, int year, int month, int day);
+
+// A lunar date in words: "1955年八月廿六", without year (0) "八月十五". A
+// month outside 1..12 or a day outside 1..30 (only from a hand-edited file)
+// has no words: empty.
+std::u16string LunarDateWords(int year, int month, int day);
+// Kinds whose month and day are lunar (农历生日, 农历节日, 农历假日).
+constexpr bool IsLunarKind(int kind) { return kind == 1 || kind == 3 || kind == 5; }
 
 // The edit window's date texts.
 enum class DateForm {
-    WithYear,    // "%04d年%02d月%02d日"
-    NoYear,      // "%02d月%02d日"
-    Weekday,     // "每周%s"
-    DayOfMonth,  // "每月%d号"
+    WithYear,       // "%04d年%02d月%02d日"
+    NoYear,         // "%02d月%02d日"
+    Weekday,        // "每周%s"
+    DayOfMonth,     // "每月%d号"
+    LunarWithYear,  // "1955年八月廿六" (LunarDateWords; digits when it has none)
+    LunarNoYear,    // "八月十五"
 };
 // Formats into a buffer of `capacity` units (20 in the window, 128 in the
 // picker path). A weekday outside 1..7 gives "未知".
 std::u16string EditDateText(DateForm form, int year, int month, int day, size_t capacity = 20);
 // The form the edit window shows for a record: kind 7 by reminder kind
 // (3, 4 with year; 1 weekday; any other day of the month); kinds 1..6 with a
-// year unless `year` is 0.
+// year unless `year` is 0, lunar kinds in words.
 DateForm DateFormFor(int kind, int reminderKind, int year);
 
 }  // namespace editor

@@ -24,6 +24,16 @@ inline constexpr const char16_t* kSaveFailedText = u"保存失败";
 inline constexpr const char16_t* kSavedText = u"保存完毕";
 inline constexpr const char16_t* kAskRefreshText = u"保存完毕，是否立即刷新农历桌面插件？";
 inline constexpr const char16_t* kListMissingText = u"错误: 节日列表文件未找到。";
+// The missing-list message goes on with this offer (是 starts an empty list,
+// written on 保存; 否 ends the editor).
+inline constexpr const char16_t* kOfferEmptyListText = u"是否新建一个空的节日列表？保存时写入文件。";
+inline constexpr const char16_t* kAlreadyRunningText = u"节日编辑器已在运行，请使用已打开的窗口。";
+// Saving over a file another program changed since it was loaded.
+inline constexpr const char16_t* kChangedOnDiskText =
+    u"节日列表已被其他程序修改。\n是：合并对方的修改后保存\n否：暂不保存";
+inline constexpr const char16_t* kNotSavedText = u"未保存";
+// Closing with unsaved changes.
+inline constexpr const char16_t* kAskSaveOnCloseText = u"节日列表有未保存的修改，是否保存？";
 inline constexpr const char16_t* kWidgetMissingText = u"错误: 农历桌面插件未安装。";
 inline constexpr const char16_t* kRegistryUnreadableText = u"错误: 注册表已损坏或无法读取，无法得知农历桌面插件的状态。";
 inline constexpr const char16_t* kWidgetOutdatedText =

@@ -26,7 +26,9 @@ void HeadlessBackend::Wait(uint64_t deadline, std::vector<KvInputEvent>* out) {
     // Ends the run: this wait and every later one report Close.
     auto close = [&] {
         closed_ = true;
-        out->push_back(KvInputEvent{KvInputEvent::Close});
+        KvInputEvent ev{KvInputEvent::Close};
+        ev.key = KvInputEvent::kRunOver;
+        out->push_back(ev);
     };
     if (closed_) return close();
     uint64_t next = script_.empty() ? UINT64_MAX : script_.begin()->first;

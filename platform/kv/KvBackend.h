@@ -22,9 +22,12 @@ struct KvInputEvent {
         PointerUp,
         Key,    // `key`: backend key code
         Text,   // `text`: UTF-8 typed text
-        Close,  // the user closed the window / the run is over
+        Close,  // the user closed the window (`key` 0) / the run is over (`key` kRunOver)
         Expose  // the screen must be shown again (the image is unchanged)
     } kind;
+    // `key` of a Close that ends the run whatever the program wants (a
+    // headless run's end), as opposed to a person closing the window.
+    static constexpr UINT kRunOver = 1;
     KvInputEvent(Kind k = Expose, int px = 0, int py = 0) : kind(k), x(px), y(py) {}
     int x = 0;
     int y = 0;

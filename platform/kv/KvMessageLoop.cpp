@@ -152,8 +152,10 @@ int KvMessageLoop::Run() {
 int KvMessageLoop::RunModal(KvModalState* state) {
     if (!state) return 0;
     ++depth_;
+    modals_.push_back(state);
     while (!state->done && Turn(UINT64_MAX, state)) {
     }
+    modals_.pop_back();
     --depth_;
     return state->done ? state->result : 0;
 }
@@ -315,12 +317,28 @@ void KvMessageLoop::DeliverInput(const KvInputEvent& ev) {
             if (focus_) focus_->OnChar(kvtext::FromUtf8(ev.text).c_str());
             return;
         case KvInputEvent::Close:
-            Quit(0);
+            OnClose(ev);
             return;
         case KvInputEvent::Expose:
             backend_->Present(screen_, RECT{0, 0, width_, height_});
             return;
     }
+}
+
+void KvMessageLoop::OnClose(const KvInputEvent& ev) {
+    if (ev.key == KvInputEvent::kRunOver || !closeGuard_) {
+        Quit(0);
+        return;
+    }
+    if (guarding_) {
+        // Closing the guard's own question: it ends, the program stays.
+        if (!modals_.empty()) KvEndModal(modals_.back(), 0);
+        return;
+    }
+    guarding_ = true;
+    const bool close = closeGuard_();
+    guarding_ = false;
+    if (close) Quit(0);
 }
 
 void KvMessageLoop::AddDamage(const RECT& r) {

@@ -66,6 +66,11 @@ public:
 
     void Quit(int code);
     bool QuitRequested() const { return quit_; }
+    // Asked when a person closes the window: false keeps the program
+    // running. A second close while the guard runs (it may ask a question
+    // in a nested loop) ends that innermost nested loop with 0 instead.
+    // The end of a headless run is never guarded.
+    void SetCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
     int ExitCode() const { return exitCode_; }
     // Clears a quit request (tests that run several scenarios on one loop).
     void ResetQuit() { quit_ = false; }
@@ -120,6 +125,7 @@ public:
 
 private:
     bool Turn(uint64_t deadline, const KvModalState* modal);
+    void OnClose(const KvInputEvent& ev);
     void DeliverInput(const KvInputEvent& ev);
     void DispatchTimer(const void* window, UINT id);
     UiWin* HitTest(int x, int y) const;
@@ -140,6 +146,9 @@ private:
     bool quit_ = false;
     int exitCode_ = 0;
     int depth_ = 0;
+    std::vector<KvModalState*> modals_;  // nested loops, innermost last
+    std::function<bool()> closeGuard_;
+    bool guarding_ = false;
     UiWin* focus_ = nullptr;
     KvMessageLoop* previous_;
 

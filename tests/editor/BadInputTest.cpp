@@ -1,4 +1,4 @@
-// List files the editor may meet: empty, in the refused UTF-8 form, full of
+// List files the editor may meet: empty, in the UTF-8 form, full of
 // malformed lines, in UTF-16, and very large. Each opens without a crash.
 #include <string>
 
@@ -35,7 +35,7 @@ TEST_F(BadInputTest, OddListFilesOpen) {
         std::vector<int> counts;
     } kCases[] = {
         {"empty file", "", false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"UTF-8 mark", "\xEF\xBB\xBF[LunarBirth]\n19800316|a|b\n", true, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"UTF-8 mark", "\xEF\xBB\xBF[LunarBirth]\n19800316|a|b\n", false, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"malformed lines",
          Ansi("19800316|before any header|x\n"
               "[LunarBirth\n19800316|no bracket|x\n"

@@ -98,10 +98,10 @@ TEST_F(EditWindowTest, ShownTextsPerKind) {
         const char* date;
         bool tickShown, ticked, tickEnabled, nameEnabled;
     } kCases[] = {
-        {Record(LunarBirth, 0, 1980, 3, 16, u"阿明", u"d"), "农历生日", "1980年03月16日", true, true, false, true},
+        {Record(LunarBirth, 0, 1980, 3, 16, u"阿明", u"d"), "农历生日", "1980年三月十六", true, true, false, true},
         // A birthday without a year (hand-edited file): ticked all the same.
         {Record(SolarBirth, 0, 0, 3, 8, u"妈妈", u"d"), "公历生日", "03月08日", true, true, false, true},
-        {Record(Lunar, 0, 0, 8, 15, u"中秋", u"d"), "农历节日", "08月15日", true, false, true, true},
+        {Record(Lunar, 0, 0, 8, 15, u"中秋", u"d"), "农历节日", "八月十五", true, false, true, true},
         {Record(SolarHoliday, 0, 2011, 1, 1, u"元旦", u"d"), "公历假日", "2011年01月01日", true, true, true, true},
         {Record(SolarRemind, Weekly, 7, 0, 0, nullptr, u"d"), "每周", "每周日", false, false, true, false},
         {Record(SolarRemind, Monthly, 31, 0, 0, nullptr, u"d"), "每月", "每月31号", false, false, true, false},
@@ -132,7 +132,7 @@ TEST_F(EditWindowTest, TypeMenuClearsTheDateEvenWhenDismissedAndSwitchesTheNameF
         e.NameField().SetText(u"阿明");
         KvDialogScript::AnswerPicker(1, 1980, 3, 16);
         Command(e, Ui_FestivalEdit::kDateButtonId, 0);
-        EXPECT_EQ(U8(e.DateButton().GetText()), "1980年03月16日");
+        EXPECT_EQ(U8(e.DateButton().GetText()), "1980年三月十六");
 
         // Dismissed: the kind stays, the date goes.
         KvDialogScript::AnswerMenuItem(-1);
@@ -176,7 +176,7 @@ TEST_F(EditWindowTest, TypeMenuClearsTheDateEvenWhenDismissedAndSwitchesTheNameF
     EXPECT_EQ(Describe(r), "1/0 0-0-0 (null) (null) s0 d0");
 }
 
-TEST_F(EditWindowTest, FestivalWithoutTickIsStoredWithoutYearAndTogglingKeepsTheText) {
+TEST_F(EditWindowTest, FestivalWithoutTickIsStoredWithoutYearAndTheTextFollowsTheTick) {
     FestivalRecord r = Record(Solar, 0, 0, 0, 0, nullptr, nullptr);
     ASSERT_EQ(Edit(&r, true, [&](Ui_FestivalEdit& e) {
         EXPECT_FALSE(e.YearTick().IsTicked());
@@ -187,7 +187,10 @@ TEST_F(EditWindowTest, FestivalWithoutTickIsStoredWithoutYearAndTogglingKeepsThe
         EXPECT_EQ(U8(e.DateButton().GetText()), "2010年10月01日");
         Command(e, Ui_FestivalEdit::kYearTickId, 0);
         EXPECT_FALSE(e.YearTick().IsTicked());
+        EXPECT_EQ(U8(e.DateButton().GetText()), "10月01日");  // at once, without its year
+        Command(e, Ui_FestivalEdit::kYearTickId, 0);
         EXPECT_EQ(U8(e.DateButton().GetText()), "2010年10月01日");
+        Command(e, Ui_FestivalEdit::kYearTickId, 0);
         e.NameField().SetText(u"国庆");
         e.DetailField().SetText(u"国庆节");
         Done(e);
@@ -282,10 +285,11 @@ TEST_F(EditWindowTest, PickerModesAndStartValues) {
         Seen want;
     } kCases[] = {
         // No date yet: the picker starts at today (the virtual clock).
-        {"new birthday", Record(LunarBirth, 0, 0, 0, 0, nullptr, nullptr), false, {3, {140, 140, 140}, 2010, 2, 14}},
+        // Lunar kinds start at today's lunar date: 2010 正月初一.
+        {"new birthday", Record(LunarBirth, 0, 0, 0, 0, nullptr, nullptr), false, {3, {140, 140, 140}, 2010, 1, 1}},
         {"new festival", Record(Solar, 0, 0, 0, 0, nullptr, nullptr), false, {3, {0, 210, 210}, 2010, 2, 14}},
         {"stored date", Record(SolarHoliday, 0, 1999, 12, 31, u"n", u"d"), false, {3, {140, 140, 140}, 1999, 12, 31}},
-        {"ticked festival", Record(Lunar, 0, 0, 0, 0, nullptr, nullptr), true, {3, {140, 140, 140}, 2010, 2, 14}},
+        {"ticked festival", Record(Lunar, 0, 0, 0, 0, nullptr, nullptr), true, {3, {140, 140, 140}, 2010, 1, 1}},
         {"count-down", Record(SolarRemind, CountDown, 2012, 2, 29, nullptr, u"d"), false,
          {3, {140, 140, 140}, 2012, 2, 29}},
         {"weekly", Record(SolarRemind, Weekly, 3, 0, 0, nullptr, u"d"), false, {1, {420, -1, -1}, 0, 0, 0, 2}},

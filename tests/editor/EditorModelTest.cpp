@@ -3,8 +3,11 @@
 
 #include <string>
 
+#include "calendar/LunarDate.h"
+#include "calendar/LunarTables.h"
 #include "editor/model/EditRules.h"
 #include "editor/model/FestivalTexts.h"
+#include "editor/model/PickerCalendars.h"
 #include "editor/model/SaveFlow.h"
 #include "platform/kv/base/KvText.h"
 
@@ -81,8 +84,14 @@ TEST(RowTexts, TitlesAndDatesPerKind) {
         const char* date;
     } kCases[] = {
         {2, 1, 1985, 3, 8, u"妈妈", "妈妈", "1985-03-08"},
-        {3, 0, 0, 8, 15, u"中秋", "中秋", "08-15"},        // no year
-        {1, 0, 5, 1, 2, u"x", "x", "0005-01-02"},
+        {3, 0, 0, 8, 15, u"中秋", "中秋", "八月十五"},     // lunar, no year
+        {4, 0, 0, 10, 1, u"国庆", "国庆", "10-01"},        // Gregorian, no year
+        {1, 0, 5, 1, 2, u"x", "x", "5年正月初二"},
+        // Lunar kinds in lunar words; impossible lunar dates keep digits.
+        {1, 0, 1955, 8, 26, u"爸爸", "爸爸", "1955年八月廿六"},
+        {5, 0, 0, 12, 30, u"除夕", "除夕", "腊月三十"},
+        {3, 0, 0, 13, 1, u"x", "x", "13-01"},
+        {1, 0, 1980, 2, 31, u"x", "x", "1980-02-31"},
         {7, 0, 7, 0, 0, nullptr, "周提醒", "每周日"},
         {7, 0, 1, 0, 0, nullptr, "周提醒", "每周一"},
         {7, 0, 9, 0, 0, nullptr, "周提醒", "未知"},         // weekday out of range
@@ -105,8 +114,11 @@ TEST(EditTexts, DateTextsAndForms) {
         int kind, reminderKind, year, month, day;
         const char* text;
     } kCases[] = {
-        {1, 0, 1980, 3, 16, "1980年03月16日"},
-        {3, 0, 0, 8, 15, "08月15日"},
+        {1, 0, 1980, 3, 16, "1980年三月十六"},
+        {3, 0, 0, 8, 15, "八月十五"},
+        {2, 0, 1980, 3, 16, "1980年03月16日"},
+        {4, 0, 0, 8, 15, "08月15日"},
+        {5, 0, 0, 0, 15, "00月15日"},  // no lunar words for month 0
         {7, 3, 2010, 10, 1, "2010年10月01日"},
         {7, 4, 2010, 10, 1, "2010年10月01日"},
         {7, 1, 7, 0, 0, "每周日"},
@@ -209,4 +221,65 @@ TEST(SaveFlowDecisions, StartupAndAfterSave) {
         EXPECT_EQ(SaveActionFor(true, c.status), c.afterSave);
         EXPECT_EQ(SaveActionFor(false, c.status), SaveAction::FailedNotice);
     }
+}
+
+// Every day of every lunar month the picker offers falls on a Gregorian day
+// that the engine converts back to the same lunar date, leap months included.
+TEST(LunarPicker, EveryOfferedDayConvertsBack) {
+    const LunarPickerCalendar calendar(true);
+    int days = 0;
+    for (int year = lunar::kFirstYear; year <= lunar::kLastYear; ++year) {
+        for (int position = 1; position <= calendar.MonthCount(year); ++position) {
+            int month = 0;
+            bool leap = false;
+            calendar.MonthAt(year, position, &month, &leap);
+            ASSERT_EQ(calendar.PositionOf(year, month, leap), position) << year;
+            for (int day = 1; day <= calendar.DayCount(year, position); ++day, ++days) {
+                int gy = 0, gm = 0, gd = 0;
+                ASSERT_TRUE(LunarToGregorian(year, position, day, &gy, &gm, &gd));
+                LunarDate back(gy, gm, gd);
+                back.ToLunar();
+                ASSERT_TRUE(back.lunarYear == year && back.lunarMonth == month && back.IsLeapMonth() == leap &&
+                            back.lunarDay == day)
+                    << year << " position " << position << " day " << day << " -> " << gy << "-" << gm << "-" << gd;
+            }
+        }
+    }
+    EXPECT_GT(days, 50000);
+    int gy = 0, gm = 0, gd = 0;
+    EXPECT_FALSE(LunarToGregorian(lunar::kLastYear + 1, 1, 1, &gy, &gm, &gd));
+    EXPECT_FALSE(LunarToGregorian(2020, 1, 31, &gy, &gm, &gd));
+}
+
+TEST(LunarPicker, MonthsDaysAndWords) {
+    const LunarPickerCalendar dated(true), noYear(false);
+    // 2020 has a leap fourth month, after the regular one.
+    EXPECT_EQ(dated.MonthCount(2020), 13);
+    EXPECT_EQ(U8(dated.MonthText(2020, 4)), "四月");
+    EXPECT_EQ(U8(dated.MonthText(2020, 5)), "闰四月");
+    EXPECT_EQ(U8(dated.MonthText(2020, 13)), "腊月");
+    EXPECT_EQ(dated.MatchMonth(2020, 6, 2021), 5);  // 五月 stays 五月
+    EXPECT_EQ(dated.MatchMonth(2020, 5, 2021), 4);  // 闰四月 becomes 四月
+    EXPECT_EQ(U8(dated.HeaderText(2020, 5, 1)), "2020年闰四月初一");
+    EXPECT_EQ(U8(dated.NoteText(2020, 5, 1)), "公历2020年5月23日，闰月按四月保存");
+    EXPECT_EQ(U8(dated.YearText(1955)), "1955乙未羊");
+    EXPECT_EQ(U8(dated.YearText(2020)), "2020庚子鼠");
+    EXPECT_EQ(U8(dated.DayText(30)), "三十");
+    EXPECT_EQ(U8(dated.DayText(29)), "廿九");
+    // Some years' second month has 30 days, others 29.
+    int long2 = 0, short2 = 0;
+    for (int y = lunar::kFirstYear; y <= lunar::kLastYear; ++y)
+        ++(dated.DayCount(y, dated.PositionOf(y, 2, false)) == 30 ? long2 : short2);
+    EXPECT_GT(long2, 0);
+    EXPECT_GT(short2, 0);
+    // Without a year: twelve months of 30 days.
+    EXPECT_EQ(noYear.MonthCount(2020), 12);
+    for (int p = 1; p <= 12; ++p) EXPECT_EQ(noYear.DayCount(2020, p), 30) << p;
+    EXPECT_EQ(U8(noYear.MonthText(2020, 5)), "五月");
+    EXPECT_EQ(U8(noYear.HeaderText(2020, 8, 15)), "八月十五");
+
+    const GregorianNoYearCalendar gregorian;
+    EXPECT_EQ(gregorian.DayCount(2010, 2), 29);
+    EXPECT_EQ(gregorian.DayCount(2010, 4), 30);
+    EXPECT_EQ(U8(gregorian.HeaderText(2010, 2, 29)), "2月29日");
 }

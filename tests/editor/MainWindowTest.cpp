@@ -38,14 +38,15 @@ std::string ToolbarTexts(CSampleMainWnd& w) {
 }  // namespace
 
 TEST_F(MainWindowTest, MissingListAndMissingWidgetGiveBothErrorsInOrderThenQuit) {
-    KvDialogScript::AnswerMessageBox(1);
+    KvDialogScript::AnswerMessageBox(2);  // no empty list
     KvDialogScript::AnswerMessageBox(1);
     CSampleMainWnd& w = OpenMain();
     const auto& log = KvDialogScript::Log();
     ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(U8(log[0].text), "错误: 节日列表文件未找到。");
+    // The missing list's message goes on with the offer of an empty list.
+    EXPECT_EQ(U8(log[0].text).rfind("错误: 节日列表文件未找到。\n", 0), 0u);
     EXPECT_EQ(U8(log[1].text), "错误: 农历桌面插件未安装。");
-    EXPECT_EQ(log[0].buttons, 1);
+    EXPECT_EQ(log[0].buttons, 3);
     EXPECT_EQ(log[1].buttons, 1);
     EXPECT_TRUE(loop_->QuitRequested());
     EXPECT_EQ(loop_->ExitCode(), 0);
@@ -108,13 +109,14 @@ TEST_F(MainWindowTest, CategoryTapsShowTheirRowsAndStartAtSubCategoryZero) {
     WriteList(kSampleList);
     ReadyWidget();
     CSampleMainWnd& w = OpenMain();
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"阿明|1980-03-16|阿明生日", "小红|1990-01-01|小红生日",
-                                                "老王|1985-08-08|老王生日"}));
+    // Lunar dates in lunar words.
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"阿明|1980年三月十六|阿明生日", "小红|1990年正月初一|小红生日",
+                                                "老王|1985年八月初八|老王生日"}));
 
     TapSlot(w.CategoryBar(), 1, 3);  // 节假日
     EXPECT_EQ(w.CurrentCategory(), 1);
     EXPECT_EQ(w.SubCategoryBar().GetButtonCount(), 4);
-    EXPECT_EQ(Rows(), std::vector<std::string>{"中秋|08-15|中秋节"});
+    EXPECT_EQ(Rows(), std::vector<std::string>{"中秋|八月十五|中秋节"});
     TapSlot(w.SubCategoryBar(), 3, 4);  // 公历假日: empty
     EXPECT_EQ(w.CurrentSubCategory(), 3);
     EXPECT_EQ(w.List().GetItemCount(), 0);
@@ -202,7 +204,7 @@ TEST_F(MainWindowTest, DeletingMarkedRowsMovesTheRestUp) {
     EXPECT_EQ(w.Collection()->IsItemMarked(1), 1);
     EXPECT_EQ(w.Collection()->IsItemMarked(2), 0);
     TapSlot(w.Toolbar(), 2, 3);
-    EXPECT_EQ(Rows(), std::vector<std::string>{"老王|1985-08-08|老王生日"});
+    EXPECT_EQ(Rows(), std::vector<std::string>{"老王|1985年八月初八|老王生日"});
     EXPECT_TRUE(w.IsSelectMode());
 
     // Leaving select mode and saving leaves the deleted records out.
@@ -319,7 +321,7 @@ TEST_F(MainWindowTest, RowTapChangesTheRecordInPlace) {
     EXPECT_EQ(title, "编辑");
     EXPECT_FALSE(typeEnabled);
     EXPECT_TRUE(DrewText("节日修改完成"));
-    EXPECT_EQ(Rows()[1], "小红|1990-01-01|改过的");
+    EXPECT_EQ(Rows()[1], "小红|1990年正月初一|改过的");
 
     // Taps in select mode open the edit window as well; 取消 changes nothing.
     Command(w, CSampleMainWnd::kToolbarId, 0);
@@ -330,7 +332,7 @@ TEST_F(MainWindowTest, RowTapChangesTheRecordInPlace) {
     });
     RowTap(w, 0);
     EXPECT_EQ(KvDialogScript::Pending(), 0u);
-    EXPECT_EQ(Rows()[0], "阿明|1980-03-16|阿明生日");
+    EXPECT_EQ(Rows()[0], "阿明|1980年三月十六|阿明生日");
 }
 
 TEST_F(MainWindowTest, RowNotificationsOtherThanTapsAndRowsPastTheEndOpenNothing) {

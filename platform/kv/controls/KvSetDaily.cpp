@@ -80,21 +80,32 @@ std::u16string KvSetDaily::HeaderText() const {
     if (model_.GetMode() == kvctl::DailyPickerModel::Mode::kSingleColumn)
         return model_.EntryText(0, model_.SingleIndex());
     const int y = model_.Year(), m = model_.Month(), d = model_.Day();
+    if (const kvctl::PickerCalendar* calendar = model_.Calendar()) return calendar->HeaderText(y, m, d);
     const bool yearShown = model_.ColumnWidth(0) > 0;
     if (!displayYearData_) return model_.EntryText(1, m - 1) + model_.EntryText(2, d - 1);
     if (!yearShown) return kvtext::Format(u"%d月%d日", {m, d});
     return kvtext::Format(u"%d年%d月%d日 星期%s", {y, m, d, kWeekdayNames[WeekdayIndex(y, m, std::min(d, MaxDaysInMonth(m, y)))]});
 }
 
+std::u16string KvSetDaily::NoteText() const {
+    const kvctl::PickerCalendar* calendar = model_.Calendar();
+    if (!calendar || model_.GetMode() != kvctl::DailyPickerModel::Mode::kThreeColumns) return std::u16string();
+    return calendar->NoteText(model_.Year(), model_.Month(), model_.Day());
+}
+
 const char16_t* KvSetDaily::GetDumpText() const {
     dump_ = HeaderText();
+    const std::u16string note = NoteText();
+    if (!note.empty()) dump_ += u" " + note;
     return dump_.c_str();
 }
 
 void KvSetDaily::ColumnSettled(int column) {
-    const int before = model_.Column(2).Count();
+    const int months = model_.Column(1).Count();
+    const int days = model_.Column(2).Count();
     model_.OnColumnSettled(column);
-    if (model_.Column(2).Count() != before) wheels_[2]->Invalidate();
+    if (model_.Column(1).Count() != months || model_.Calendar()) wheels_[1]->Invalidate();
+    if (model_.Column(2).Count() != days || model_.Calendar()) wheels_[2]->Invalidate();
     Invalidate();
 }
 
@@ -151,8 +162,14 @@ void KvSetDaily::OnPaint(HDC hdc) {
     const RECT sheet{s.left + sheet_.left, s.top + sheet_.top, s.left + sheet_.right, s.top + sheet_.bottom};
     hdc->FillRoundRect(RECT{sheet.left, sheet.top, sheet.right, sheet.bottom + 20}, 18, kvlook::Card());
     hdc->FillRect(RECT{sheet.left, sheet.top + kHeader - 1, sheet.right, sheet.top + kHeader}, kvlook::Separator());
-    kvlook::Text(hdc, HeaderText(), RECT{sheet.left + 104, sheet.top, sheet.right - 104, sheet.top + kHeader},
+    const std::u16string note = NoteText();
+    const int headerBottom = note.empty() ? sheet.top + kHeader : sheet.top + 38;
+    kvlook::Text(hdc, HeaderText(), RECT{sheet.left + 104, sheet.top, sheet.right - 104, headerBottom},
                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS, kvlook::Text(), kvlook::kTextSize, FW_BOLD);
+    if (!note.empty())
+        kvlook::Text(hdc, note, RECT{sheet.left + 104, sheet.top + 34, sheet.right - 104, sheet.top + kHeader - 4},
+                     DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS, kvlook::SecondaryText(),
+                     kvlook::kSmallTextSize, FW_NORMAL);
     // The band that marks the chosen entries.
     const int mid = sheet.top + kHeader + kWheelsHeight / 2;
     const RECT band{sheet.left + 20, mid - UiWheel::kItemHeight / 2, sheet.right - 20, mid + UiWheel::kItemHeight / 2};

@@ -41,6 +41,9 @@ public:
     void SetSingleColumn(int setting, int singleFlag, int startIndex, int width, const char16_t* unit);
     void EnableDisplayYearData(bool on) { displayYearData_ = on; }
     void SetEnableChangeItemData(bool on) { model_.SetFollowMonth(on); }
+    // Months and days of another calendar (see kvctl::PickerCalendar); the
+    // header then comes from it too. Not owned; must outlive the picker.
+    void SetCalendar(const kvctl::PickerCalendar* calendar) { model_.SetCalendar(calendar); }
 
     int GetYear() const { return model_.Year(); }
     int GetMonth() const { return model_.Month(); }
@@ -61,8 +64,9 @@ public:
     int OnLButtonDown(UINT flags, int x, int y) override;
     int OnLButtonUp(UINT flags, int x, int y) override;
 
-    // The header text for the current choice.
+    // The header text for the current choice, and the calendar's note.
     std::u16string HeaderText() const;
+    std::u16string NoteText() const;
     // The tree dump shows the current choice (the header).
     const char16_t* GetDumpText() const override;
     const kvctl::DailyPickerModel& Model() const { return model_; }

@@ -94,6 +94,7 @@ struct Options {
     KvBackendOptions backend;
     std::string script, answers, snapshot;
     bool dump = false;
+    bool realTime = false;
     long runForMs = -1;
 };
 
@@ -113,6 +114,8 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
             o->backend.headless = true;
         } else if (arg == "--dump") {
             o->dump = true;
+        } else if (arg == "--real-time") {
+            o->realTime = true;
         } else if (arg == "--at") {
             if (!value(&v)) return false;
             if (!os::ParseLocalStamp(v, &o->backend.start)) {
@@ -210,6 +213,9 @@ int WinMain(int argc, char** argv) {
         // The run's end is the timer below, so it comes inside whatever
         // loop runs then; without one the run ends when nothing is left.
         if (o.runForMs >= 0) headless->SetCloseWhenIdle(false);
+        // Scripted times at the wall clock's pace, so other programs can
+        // act while this one runs.
+        if (o.realTime) headless->SetRealTime(true);
     }
     if (!o.answers.empty()) {
         std::string text;

@@ -18,6 +18,8 @@
 //                          "pickerindex R I", "window CLASS R" (ends it with R)
 //   --run-for SECONDS      end the run after that much time (virtual when
 //                          headless, real in a window)
+//   --real-time            headless, but at the wall clock's pace (scripts
+//                          and --run-for in real time)
 //   --snapshot FILE.png    the screen when the run ends
 //   --dump                 the window tree when the run ends, on stdout
 //                          (at the --run-for deadline both are taken inside

@@ -55,7 +55,23 @@ void DailyPickerModel::FitDayColumn() {
     columns_[2].wheel.SetCount(MaxDaysInMonth(Month(), Year()));
 }
 
+void DailyPickerModel::FitCalendarColumns(int fromYear) {
+    WheelColumn& month = columns_[1].wheel;
+    const int year = Year();
+    const int position = year == fromYear ? Month() : calendar_->MatchMonth(fromYear, Month(), year);
+    month.Configure(std::max(1, calendar_->MonthCount(year)), position - columns_[1].first);
+    columns_[2].wheel.SetCount(std::max(1, calendar_->DayCount(year, Month())));
+    calendarYear_ = year;
+}
+
 void DailyPickerModel::Prepare() {
+    if (mode_ == Mode::kThreeColumns && calendar_) {
+        const int year = Year();
+        columns_[1].wheel.Configure(std::max(1, calendar_->MonthCount(year)), columns_[1].requested);
+        columns_[2].wheel.Configure(std::max(1, calendar_->DayCount(year, Month())), columns_[2].requested);
+        calendarYear_ = year;
+        return;
+    }
     if (mode_ != Mode::kThreeColumns || !follow_) return;
     Column_& year = columns_[0];
     // 64-bit: a first value and a start index may each be near the int range.
@@ -90,11 +106,21 @@ void DailyPickerModel::TurnTo(int yearIndex, int monthIndex, int dayIndex) {
 }
 
 void DailyPickerModel::OnColumnSettled(int column) {
-    if (mode_ == Mode::kThreeColumns && follow_ && (column == 0 || column == 1)) FitDayColumn();
+    if (mode_ != Mode::kThreeColumns || (column != 0 && column != 1)) return;
+    if (calendar_) FitCalendarColumns(calendarYear_);
+    else if (follow_) FitDayColumn();
 }
 
 std::u16string DailyPickerModel::EntryText(int column, int index) const {
     const Column_& c = columns_[Clamp(column)];
+    if (mode_ == Mode::kThreeColumns && calendar_) {
+        const int value = static_cast<int>(std::clamp<long long>(static_cast<long long>(c.first) + index, INT_MIN, INT_MAX));
+        switch (Clamp(column)) {
+            case 0: return calendar_->YearText(value);
+            case 1: return calendar_->MonthText(Year(), value);
+            default: return calendar_->DayText(value);
+        }
+    }
     if (mode_ == Mode::kSingleColumn && (setting_ & kWeekdays)) {
         const int i = std::clamp(index, 0, 6);
         return c.unit + kWeekdayNames[i];

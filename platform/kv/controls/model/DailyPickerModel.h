@@ -19,6 +19,27 @@
 
 namespace kvctl {
 
+// A calendar whose months and days are not the Gregorian ones (the lunar
+// calendar, or month and day without a year) for the three-column mode.
+// The month column's values are then the positions 1..MonthCount(year) of
+// the months within the year, the day column's the days 1..DayCount.
+class PickerCalendar {
+public:
+    virtual ~PickerCalendar() = default;
+    virtual int MonthCount(int year) const = 0;
+    virtual int DayCount(int year, int monthPosition) const = 0;
+    // Where the month at `monthPosition` of `fromYear` lies in `toYear` (the
+    // month column keeps its month when the year changes).
+    virtual int MatchMonth(int fromYear, int monthPosition, int toYear) const = 0;
+    virtual std::u16string YearText(int year) const = 0;
+    virtual std::u16string MonthText(int year, int monthPosition) const = 0;
+    virtual std::u16string DayText(int day) const = 0;
+    // The picker's header for the choice, and a second, smaller line under
+    // it (may be empty).
+    virtual std::u16string HeaderText(int year, int monthPosition, int day) const = 0;
+    virtual std::u16string NoteText(int year, int monthPosition, int day) const = 0;
+};
+
 class DailyPickerModel {
 public:
     // Column settings of the single-column mode.
@@ -37,6 +58,10 @@ public:
     void SetSingleColumn(int setting, int startIndex, int width, std::u16string unit);
     void SetFollowMonth(bool follow) { follow_ = follow; }
     bool FollowsMonth() const { return follow_; }
+    // Months and days of another calendar (not owned; null: Gregorian).
+    // The month and day columns follow it whatever SetFollowMonth says.
+    void SetCalendar(const PickerCalendar* calendar) { calendar_ = calendar; }
+    const PickerCalendar* Calendar() const { return calendar_; }
 
     // Settles the start state before the picker is shown: clamps every
     // index, and in three-column mode with a following day column fits the
@@ -81,9 +106,13 @@ private:
     int Value(int column) const;
     void FitDayColumn();
 
+    void FitCalendarColumns(int fromYear);
+
     Mode mode_ = Mode::kThreeColumns;
     int setting_ = 0;
     bool follow_ = false;
+    const PickerCalendar* calendar_ = nullptr;
+    int calendarYear_ = 0;  // the year the month column was fitted to
     std::array<Column_, 3> columns_;
 };
 
