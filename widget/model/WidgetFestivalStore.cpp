@@ -10,7 +10,10 @@ namespace {
 
 FestivalStore* g_store = nullptr;
 
-bool LoadWidgetList(FestivalStore* store) { return store->Load(widgetfolder::File(FestivalStore::kListFileName)); }
+// The widget never writes the list: no image of the file is kept.
+bool LoadWidgetList(FestivalStore* store) {
+    return store->LoadForReading(widgetfolder::File(FestivalStore::kListFileName));
+}
 
 }  // namespace
 
