@@ -149,10 +149,8 @@ TEST(MoonleafList, SaveFailuresSayWhyAndPlantedNamesAreNotFollowed) {
         const ToolRun r = Moonleaf("list " + dir.File("list.txt") + " --save " + c.out);
         if (c.err.empty()) {
             EXPECT_EQ(r.status, 0) << r.err;
-            EXPECT_EQ(festtest::ReadBytes(c.out), Ansi("#农历生日\n[LunarBirth]\n#公历生日\n[SolarBirth]\n#农历节日\n"
-                                                        "[Lunar]\n#公历节日\n[Solar]\n20100101|元旦|a\n#农历假日\n"
-                                                        "[LunarHoliday]\n#公历假日\n[SolarHoliday]\n#公历提醒\n"
-                                                        "[SolarRemind]\n"));
+            // The list is written back as it was read.
+            EXPECT_EQ(festtest::ReadBytes(c.out), festtest::ReadBytes(dir.File("list.txt")));
         } else {
             EXPECT_EQ(r.status, 1);
             EXPECT_EQ(r.err, "moonleaf list: cannot write " + c.out + c.err + "\n");
