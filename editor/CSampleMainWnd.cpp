@@ -8,6 +8,7 @@
 #include "editor/model/SaveFlow.h"
 #include "festivals/ListFileWriter.h"
 #include "platform/kv/KvMessageAutoBox.h"
+#include "platform/kv/base/KvText.h"
 #include "platform/kv/KvMessageLoop.h"
 #include "platform/kv/controls/KvMessageBoxV2.h"
 #include "widget/model/RefreshRequest.h"
@@ -52,14 +53,16 @@ int CSampleMainWnd::OnInitDialog() {
     subCategoryBar.SetPos(0, 64, w, 64, 0);
     AddUiWin(&subCategoryBar);
 
-    // A fixed width of 480; its bottom edge lies under the toolbar's top.
-    festivalList.SetPos(0, 128, 480, h - 193, 0);
+    // A fixed width of 480, ending where the toolbar starts (the last row
+    // is never hidden under it).
+    festivalList.SetPos(0, 128, 480, h - 198, 0);
     festivalList.SetID(kListId);
     festivalList.EnableDragModeH(true);
     festivalList.SetItemAttribute(1);
     festivalList.UpdateItemAttribute_Del();
     festivalList.SetSplitLineMode(2);
     festivalList.EnableScrollBarV(true);
+    festivalList.SetEmptyText(editor::kEmptyCategoryText);
     AddUiWin(&festivalList);
 
     toolbar.SetID(kToolbarId);
@@ -96,6 +99,8 @@ void CSampleMainWnd::SelectCategory(int category, int sub) {
     for (int i = 0; i < count; ++i)
         subCategoryBar.SetButton(i, true, true, editor::SubCategoryName(category, i));
     if (collection) collection->SetFilterCode(editor::FilterCodeFor(category, sub));
+    // A row highlighted in one category means nothing in another.
+    festivalList.SetSelectedIndex(-1);
     festivalList.ScrollTo(0, 0, false);
 }
 
@@ -148,6 +153,8 @@ void CSampleMainWnd::EnterSelectMode() {
 }
 
 void CSampleMainWnd::LeaveSelectMode() {
+    // Marks the user abandoned must not be deleted by a later 删除.
+    collection->ClearMarks();
     festivalList.SetMultiSelectMode(0);
     festivalList.SetSelectedIndex(-1);
     toolbar.SetButtonText(0, kSelectText.data());
@@ -163,6 +170,12 @@ void CSampleMainWnd::NewFestival() {
     if (edit.EditNew(&record, this) == 1) {
         if (collection->GetStore()->AddCopy(&record)) {
             collection->ApplyFilter();
+            // The new entry is the last row of its view: shown and highlighted.
+            const int row = collection->RowOfNewest(record.kind);
+            if (row >= 0) {
+                festivalList.SetSelectedIndex(row);
+                festivalList.EnsureVisible(row);
+            }
             ShowNotice(u"新建节日完成");
             festivalList.Invalidate(nullptr);
         } else {
@@ -182,7 +195,12 @@ void CSampleMainWnd::ChangeFestival(int row) {
 }
 
 void CSampleMainWnd::DeleteMarked() {
-    collection->DeleteMarked();
+    const int marked = collection->MarkedCount();
+    if (marked > 0) {
+        const std::u16string question = kvtext::Format(editor::kAskDeleteFormat, {marked});
+        if (KvMessageBoxV2(this, question.c_str(), nullptr, kBoxYesNo, 1) != 1) return;
+        collection->DeleteMarked();
+    }
     festivalList.UpdateItemAttribute_Del();
     festivalList.Invalidate(nullptr);
 }

@@ -4,6 +4,7 @@
 
 #include "editor/model/FestivalTexts.h"
 #include "editor/model/SaveFlow.h"
+#include "platform/os/Clock.h"
 #include "platform/kv/KvWindow.h"
 #include "platform/kv/controls/KvDrawControl.h"
 #include "platform/kv/controls/KvMessageBoxV2.h"
@@ -57,7 +58,10 @@ CKvStringW FestivalItemCollection::GetItemTitle(int index) {
 
 CKvStringW FestivalItemCollection::GetItemText(int index) {
     const FestivalRecord* r = RecordAt(index);
-    return r ? CKvStringW(r->detail.Get()) : CKvStringW();
+    if (!r) return CKvStringW();
+    SYSTEMTIME today;
+    GetLocalTime(&today);
+    return CKvStringW(editor::RowDetailText(*r, today.wYear, today.wMonth, today.wDay).c_str());
 }
 
 CKvStringW FestivalItemCollection::GetItemDateText(int index) {
@@ -82,6 +86,27 @@ void FestivalItemCollection::DeleteItem(int index) {
     if (!r) return;
     r->deleted = 1;
     ApplyFilter();
+}
+
+int FestivalItemCollection::RowOfNewest(int32_t kind) const {
+    const unsigned count = store->ListCount(kind);
+    if (count == 0) return -1;
+    const FestivalRecord* newest = store->ListAt(kind, count - 1);
+    for (unsigned i = store->ViewCount(); i-- > 0;)
+        if (store->ViewAt(i) == newest) return static_cast<int>(i);
+    return -1;
+}
+
+int FestivalItemCollection::MarkedCount() const {
+    int n = 0;
+    for (unsigned i = 0; i < store->ViewCount(); ++i)
+        if (store->ViewAt(i)->selected) ++n;
+    return n;
+}
+
+void FestivalItemCollection::ClearMarks() {
+    for (int32_t k = kFirstKind; k <= kLastKind; ++k)
+        for (unsigned i = 0; i < store->ListCount(k); ++i) store->ListAt(k, i)->selected = 0;
 }
 
 void FestivalItemCollection::DeleteMarked() {

@@ -59,6 +59,13 @@ public:
     void DeleteItem(int index) override;
     // Deletes every marked row of the view and rebuilds the view once.
     void DeleteMarked();
+    // Marked rows of the view.
+    int MarkedCount() const;
+    // Clears the marks of every record, in every category.
+    void ClearMarks();
+    // The row of the record last added to `kind`, -1 when the view does not
+    // show it.
+    int RowOfNewest(int32_t kind) const;
     void OnMarkChanged(int index) override {}
     int GetItemIndent(int index) override { return 0; }
 

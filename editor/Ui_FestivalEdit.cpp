@@ -10,6 +10,7 @@
 #include "platform/kv/KvMessageAutoBox.h"
 #include "platform/kv/KvPopupMenu.h"
 #include "platform/kv/KvTheme.h"
+#include "platform/kv/controls/KvLook.h"
 #include "platform/kv/controls/KvSetDaily.h"
 #include "platform/kv/controls/model/KvDateMath.h"
 #include "platform/os/Clock.h"
@@ -20,8 +21,10 @@ using editor::PickerMode;
 namespace {
 
 constexpr int kAnimation = 15;
-// Captions sit centred in their 100 px column, level with the fields' tips.
-constexpr UINT kCaptionFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+// Captions start where the fields' captions start (the fields' left
+// padding), so all four line up.
+constexpr UINT kCaptionFormat = DT_VCENTER | DT_SINGLELINE;
+constexpr int kCaptionLeft = kvlook::kPad;
 // Date texts are formatted into 20 units in the window, 128 after a pick.
 constexpr size_t kDateTextBuffer = 20;
 constexpr size_t kPickedDateTextBuffer = 128;
@@ -82,7 +85,7 @@ int Ui_FestivalEdit::OnInitDialog() {
     const int w = GetWidth();
     const int h = GetHeight();
 
-    typeCaption.SetPos(0, 0, 100, 51, 0);
+    typeCaption.SetPos(kCaptionLeft, 0, 100 - kCaptionLeft, 51, 0);
     typeCaption.SetText(u"节日类型");
     typeCaption.SetDrawTextFormat(kCaptionFormat);
     AddUiWin(&typeCaption);
@@ -106,9 +109,11 @@ int Ui_FestivalEdit::OnInitDialog() {
     detailField.SetID(kDetailFieldId);
     detailField.SetMaxChars(editor::kDetailMaxChars);
     detailField.SetTextSize(20);
+    // What "%d" in a detail becomes (the widget and the list fill it in).
+    detailField.SetPlaceholder(u"%d 显示为年龄或天数，如 %d岁生日");
     AddUiWin(&detailField);
 
-    dateCaption.SetPos(0, 198, 100, 51, 0);
+    dateCaption.SetPos(kCaptionLeft, 198, 100 - kCaptionLeft, 51, 0);
     dateCaption.SetText(u"日期");
     dateCaption.SetDrawTextFormat(kCaptionFormat);
     AddUiWin(&dateCaption);
@@ -194,6 +199,24 @@ LRESULT Ui_FestivalEdit::OnControlCommand(WPARAM wParam, LPARAM lParam) {
             break;
     }
     return 0;
+}
+
+int Ui_FestivalEdit::OnKeyDown(UINT key) {
+    switch (key) {
+        case UiSingleLineEdit::kKeyTab: {
+            const bool toDetail = nameField.HasFocus() || !nameField.IsEnabled();
+            (toDetail ? detailField : nameField).SetFocus(true);
+            return 1;
+        }
+        case UiSingleLineEdit::kKeyReturn:
+        case UiSingleLineEdit::kKeyKpEnter:
+            OnControlCommand(MAKEWPARAM(kToolbarId, KVCC_TAP), 2);
+            return 1;
+        case UiSingleLineEdit::kKeyEscape:
+            OnControlCommand(MAKEWPARAM(kToolbarId, KVCC_TAP), 0);
+            return 1;
+        default: return 0;
+    }
 }
 
 void Ui_FestivalEdit::ShowNotice(const char16_t* text) {

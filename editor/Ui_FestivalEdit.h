@@ -34,6 +34,9 @@ public:
     const char16_t* GetWindowClassName() override { return u"Ui_FestivalEdit"; }
     int OnInitDialog() override;
     LRESULT OnControlCommand(WPARAM wParam, LPARAM lParam) override;
+    // Tab moves between the name and the detail field, Return is 完成,
+    // Escape is 取消.
+    int OnKeyDown(UINT key) override;
 
     // Runs the window over `record` (a new record carries only its kind and,
     // for reminders, its reminder kind). Returns 1 after 完成 with valid

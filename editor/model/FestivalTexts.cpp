@@ -1,6 +1,8 @@
 #include "editor/model/FestivalTexts.h"
 
 #include "calendar/LunarTables.h"
+#include "calendar/SolarDate.h"
+#include "festivals/FestivalRecord.h"
 #include "platform/kv/base/KvText.h"
 
 namespace editor {
@@ -12,7 +14,7 @@ const char16_t* const kCategories[kCategoryCount] = {u"生日", u"节假日", u"
 const char16_t* const kSubCategories[kCategoryCount][4] = {
     {u"农历生日", u"公历生日", nullptr, nullptr},
     {u"农历节日", u"公历节日", u"农历假日", u"公历假日"},
-    {u"周提醒", u"月提醒", u"倒计时", u"计时"},
+    {u"周提醒", u"月提醒", u"倒计时", u"顺计时"},
 };
 const int kSubCounts[kCategoryCount] = {2, 4, 4};
 
@@ -29,7 +31,7 @@ const FilterRow kFilterTable[] = {
 
 const char16_t* const kTypeNames[kTypeCount] = {
     u"农历生日", u"公历生日", u"农历节日", u"公历节日", u"农历假日",
-    u"公历假日", u"每周",     u"每月",     u"倒计时",   u"计时",
+    u"公历假日", u"周提醒",   u"月提醒",   u"倒计时",   u"顺计时",
 };
 
 const char16_t* const kWeekdays[7] = {u"一", u"二", u"三", u"四", u"五", u"六", u"日"};
@@ -116,6 +118,19 @@ std::u16string LunarDateWords(int year, int month, int day) {
     out += LunarMonthNames[month - 1];
     out += LunarDayNames[day - 1];
     return out;
+}
+
+std::u16string RowDetailText(const FestivalRecord& r, int year, int month, int day) {
+    const char16_t* detail = r.detail.Get() ? r.detail.Get() : u"";
+    int value = -1;
+    if ((r.kind == LunarBirth || r.kind == SolarBirth) && r.year > 0 && r.year <= year) {
+        value = year - r.year + 1;
+    } else if (r.kind == SolarRemind && (r.reminderKind == CountDown || r.reminderKind == CountUp)) {
+        const SolarDate today{year, month, day, 0}, date{r.year, r.month, r.day, 0};
+        value = r.reminderKind == CountDown ? DaysBetween(date, today) : DaysBetween(today, date);
+    }
+    if (value < 0) return detail;
+    return kvtext::FormatUser(detail, {value});
 }
 
 std::u16string RowDateText(int currentKind, int sub, int year, int month, int day) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+struct FestivalRecord;
+
 namespace editor {
 
 // Categories of the category bar.
@@ -59,6 +61,13 @@ std::u16string RowDateText(int currentKind, int sub, int year, int month, int da
 std::u16string LunarDateWords(int year, int month, int day);
 // Kinds whose month and day are lunar (农历生日, 农历节日, 农历假日).
 constexpr bool IsLunarKind(int kind) { return kind == 1 || kind == 3 || kind == 5; }
+
+// The detail a row shows for the day year-month-day (today): "%d" filled
+// in as the widget fills it on that day — a birthday with a year with the
+// age reached this year (year − year of birth + 1), a count-down with the
+// days left, a count-up with the days since (not when negative). Other
+// details, and those without a number to fill in, as written.
+std::u16string RowDetailText(const FestivalRecord& r, int year, int month, int day);
 
 // The edit window's date texts.
 enum class DateForm {

@@ -32,6 +32,10 @@ inline constexpr const char16_t* kAlreadyRunningText = u"节日编辑器已在�
 inline constexpr const char16_t* kChangedOnDiskText =
     u"节日列表已被其他程序修改。\n是：合并对方的修改后保存\n否：暂不保存";
 inline constexpr const char16_t* kNotSavedText = u"未保存";
+// An empty category's list.
+inline constexpr const char16_t* kEmptyCategoryText = u"暂无记录，点新建添加";
+// 删除 in select mode asks first ("%d": the number of marked rows).
+inline constexpr const char16_t* kAskDeleteFormat = u"删除选中的 %d 项？";
 // Closing with unsaved changes.
 inline constexpr const char16_t* kAskSaveOnCloseText = u"节日列表有未保存的修改，是否保存？";
 inline constexpr const char16_t* kWidgetMissingText = u"错误: 农历桌面插件未安装。";

@@ -310,9 +310,17 @@ void KvMessageLoop::DeliverInput(const KvInputEvent& ev) {
             }
             return;
         }
-        case KvInputEvent::Key:
-            if (focus_) focus_->OnKeyDown(ev.key);
+        case KvInputEvent::Key: {
+            // The focused field first; what it leaves (Tab, Return, Escape)
+            // goes to the topmost window, where dialogs confirm or cancel.
+            if (focus_ && focus_->OnKeyDown(ev.key)) return;
+            for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+                if (!(*it)->IsVisible()) continue;
+                (*it)->OnKeyDown(ev.key);
+                break;
+            }
             return;
+        }
         case KvInputEvent::Text:
             if (focus_) focus_->OnChar(kvtext::FromUtf8(ev.text).c_str());
             return;

@@ -103,9 +103,9 @@ TEST_F(EditWindowTest, ShownTextsPerKind) {
         {Record(SolarBirth, 0, 0, 3, 8, u"妈妈", u"d"), "公历生日", "03月08日", true, true, false, true},
         {Record(Lunar, 0, 0, 8, 15, u"中秋", u"d"), "农历节日", "八月十五", true, false, true, true},
         {Record(SolarHoliday, 0, 2011, 1, 1, u"元旦", u"d"), "公历假日", "2011年01月01日", true, true, true, true},
-        {Record(SolarRemind, Weekly, 7, 0, 0, nullptr, u"d"), "每周", "每周日", false, false, true, false},
-        {Record(SolarRemind, Monthly, 31, 0, 0, nullptr, u"d"), "每月", "每月31号", false, false, true, false},
-        {Record(SolarRemind, CountUp, 2009, 1, 2, nullptr, u"d"), "计时", "2009年01月02日", false, false, true, false},
+        {Record(SolarRemind, Weekly, 7, 0, 0, nullptr, u"d"), "周提醒", "每周日", false, false, true, false},
+        {Record(SolarRemind, Monthly, 31, 0, 0, nullptr, u"d"), "月提醒", "每月31号", false, false, true, false},
+        {Record(SolarRemind, CountUp, 2009, 1, 2, nullptr, u"d"), "顺计时", "2009年01月02日", false, false, true, false},
     };
     for (auto& c : kCases) {
         SCOPED_TRACE(c.type);
@@ -144,11 +144,11 @@ TEST_F(EditWindowTest, TypeMenuClearsTheDateEvenWhenDismissedAndSwitchesTheNameF
         EXPECT_EQ(U8(e.NameField().GetText()), "阿明");
 
         // To a reminder: the name field is emptied and disabled, no tick box.
-        KvDialogScript::AnswerMenuItem(6);  // 每周
+        KvDialogScript::AnswerMenuItem(6);  // 周提醒
         Command(e, Ui_FestivalEdit::kTypeButtonId, 0);
         EXPECT_EQ(e.Working().kind, SolarRemind);
         EXPECT_EQ(e.Working().reminderKind, Weekly);
-        EXPECT_EQ(U8(e.TypeButton().GetText()), "每周");
+        EXPECT_EQ(U8(e.TypeButton().GetText()), "周提醒");
         EXPECT_FALSE(e.NameField().IsEnabled());
         EXPECT_EQ(e.NameField().GetTextLength(), 0);
         EXPECT_FALSE(e.YearTick().IsVisible());

@@ -28,7 +28,7 @@ TEST(FilterCodes, EveryBarSelectionMapsToItsKind) {
         {1, 0, 16, 3, 0, "农历节日"}, {1, 1, 17, 4, 0, "公历节日"},
         {1, 2, 18, 5, 0, "农历假日"}, {1, 3, 19, 6, 0, "公历假日"},
         {2, 0, 32, 7, 1, "周提醒"},   {2, 1, 33, 7, 2, "月提醒"},
-        {2, 2, 34, 7, 3, "倒计时"},   {2, 3, 35, 7, 4, "计时"},
+        {2, 2, 34, 7, 3, "倒计时"},   {2, 3, 35, 7, 4, "顺计时"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.label);
@@ -97,7 +97,7 @@ TEST(RowTexts, TitlesAndDatesPerKind) {
         {7, 0, 9, 0, 0, nullptr, "周提醒", "未知"},         // weekday out of range
         {7, 1, 15, 0, 0, nullptr, "月提醒", "每月15号"},
         {7, 2, 2010, 10, 1, nullptr, "倒计时", "2010-10-01"},
-        {7, 3, 2009, 1, 2, nullptr, "计时", "2009-01-02"},
+        {7, 3, 2009, 1, 2, nullptr, "顺计时", "2009-01-02"},
         {7, 5, 2009, 1, 2, nullptr, "", "未知"},
         // The 20-unit buffer cuts what does not fit (19 units kept).
         {4, 0, -2147483647 - 1, -2147483647 - 1, 1, u"n", "n", "-2147483648--214748"},
@@ -132,7 +132,7 @@ TEST(EditTexts, DateTextsAndForms) {
     }
     EXPECT_EQ(U8(TypeName(0, 0)), "");
     EXPECT_EQ(U8(TypeName(7, 5)), "");
-    EXPECT_EQ(U8(TypeName(7, 1)), "每周");
+    EXPECT_EQ(U8(TypeName(7, 1)), "周提醒");
 }
 
 TEST(EditRules, PickerModes) {
@@ -160,8 +160,8 @@ TEST(EditRules, TypeMenuChoices) {
     } kCases[] = {
         {16, 3, 0, 1, 0, false},  // 农历节日 -> 农历生日
         {21, 1, 0, 6, 0, false},
-        {22, 1, 0, 7, 1, true},   // birthday -> 每周: the name slot is emptied
-        {25, 7, 1, 7, 4, false},  // 每周 -> 计时
+        {22, 1, 0, 7, 1, true},   // birthday -> 周提醒: the name slot is emptied
+        {25, 7, 1, 7, 4, false},  // 周提醒 -> 顺计时
         {17, 7, 3, 2, 0, true},   // 倒计时 -> 公历生日
         {0, 7, 2, 7, 2, false},   // dismissed: unchanged
         {15, 4, 0, 4, 0, false},

@@ -95,7 +95,7 @@ TEST_F(MainWindowTest, LayoutFollowsTheWindowSize) {
     ExpectPlacements({
         {&w.CategoryBar(), 101, 0, 0, 480, 64},
         {&w.SubCategoryBar(), 102, 0, 64, 480, 64},
-        {&w.List(), 103, 0, 128, 480, h - 193},
+        {&w.List(), 103, 0, 128, 480, h - 198},
         {&w.Toolbar(), 104, 0, h - 70, 480, 70},
     });
     EXPECT_EQ(U8(w.GetWindowClassName()), "CSampleMainWnd");
@@ -132,7 +132,7 @@ TEST_F(MainWindowTest, CategoryTapsShowTheirRowsAndStartAtSubCategoryZero) {
         {0, "周提醒|每周日|周日打扫"},
         {1, "月提醒|每月15号|交房租"},
         {2, "倒计时|2010-10-01|旅行"},
-        {3, "计时|2009-01-02|戒烟"},
+        {3, "顺计时|2009-01-02|戒烟"},
     };
     TapSlot(w.CategoryBar(), 2, 3);
     for (const auto& c : kReminders) {
@@ -203,6 +203,13 @@ TEST_F(MainWindowTest, DeletingMarkedRowsMovesTheRestUp) {
     EXPECT_EQ(w.Collection()->IsItemMarked(0), 1);
     EXPECT_EQ(w.Collection()->IsItemMarked(1), 1);
     EXPECT_EQ(w.Collection()->IsItemMarked(2), 0);
+    // 删除 asks first; 否 keeps the rows.
+    KvDialogScript::AnswerMessageBox(2);
+    TapSlot(w.Toolbar(), 2, 3);
+    EXPECT_EQ(DialogTexts().back(), "删除选中的 2 项？");
+    EXPECT_EQ(KvDialogScript::Log().back().buttons, 3);
+    EXPECT_EQ(w.List().GetItemCount(), 3);
+    KvDialogScript::AnswerMessageBox(1);
     TapSlot(w.Toolbar(), 2, 3);
     EXPECT_EQ(Rows(), std::vector<std::string>{"老王|1985年八月初八|老王生日"});
     EXPECT_TRUE(w.IsSelectMode());
@@ -229,9 +236,18 @@ TEST_F(MainWindowTest, MarksStayWithTheirRecordsAcrossSubCategories) {
     EXPECT_EQ(w.Collection()->IsItemMarked(0), 0);  // 交房租 is not marked
     Command(w, CSampleMainWnd::kSubCategoryBarId, 0);
     EXPECT_EQ(w.Collection()->IsItemMarked(0), 1);
-    // Leaving select mode does not clear the mark either.
+    // 返回 clears every mark, also those in other sub-categories: a later
+    // 删除 must not remove rows the user abandoned.
+    Command(w, CSampleMainWnd::kSubCategoryBarId, 1);
+    Tap(w.List(), 20, 30);  // mark 交房租
+    Command(w, CSampleMainWnd::kSubCategoryBarId, 0);
     Command(w, CSampleMainWnd::kToolbarId, 0);
-    EXPECT_EQ(w.Collection()->IsItemMarked(0), 1);
+    EXPECT_EQ(w.Collection()->IsItemMarked(0), 0);
+    Command(w, CSampleMainWnd::kToolbarId, 0);
+    Command(w, CSampleMainWnd::kSubCategoryBarId, 1);
+    EXPECT_EQ(w.Collection()->IsItemMarked(0), 0);
+    Command(w, CSampleMainWnd::kToolbarId, 2);  // nothing marked: no question, nothing deleted
+    EXPECT_EQ(w.List().GetItemCount(), 1);
 }
 
 TEST_F(MainWindowTest, NewFestivalTakesItsKindFromTheCategory) {
@@ -245,8 +261,8 @@ TEST_F(MainWindowTest, NewFestivalTakesItsKindFromTheCategory) {
     } kCases[] = {
         {0, 0, 1, 0, "农历生日"}, {0, 1, 2, 0, "公历生日"}, {1, 0, 3, 0, "农历节日"},
         {1, 1, 4, 0, "公历节日"}, {1, 2, 5, 0, "农历假日"}, {1, 3, 6, 0, "公历假日"},
-        {2, 0, 7, 1, "每周"},     {2, 1, 7, 2, "每月"},     {2, 2, 7, 3, "倒计时"},
-        {2, 3, 7, 4, "计时"},
+        {2, 0, 7, 1, "周提醒"},   {2, 1, 7, 2, "月提醒"},   {2, 2, 7, 3, "倒计时"},
+        {2, 3, 7, 4, "顺计时"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.typeName);

@@ -1,5 +1,7 @@
 #include "platform/kv/controls/KvMessageBoxV2.h"
 
+#include "platform/kv/controls/UiSingleLineEdit.h"
+
 #include <algorithm>
 
 #include "platform/kv/KvTheme.h"
@@ -23,6 +25,7 @@ KvMessageBoxWnd::KvMessageBoxWnd(const char16_t* text, const char16_t* caption, 
             results_[0] = 2;
             buttons_[1].SetText(u"确定");
             results_[1] = 1;
+            escapeResult_ = 2;
             break;
         case 3:
             count_ = 2;
@@ -30,6 +33,7 @@ KvMessageBoxWnd::KvMessageBoxWnd(const char16_t* text, const char16_t* caption, 
             results_[0] = 2;
             buttons_[1].SetText(u"是");
             results_[1] = 1;
+            escapeResult_ = 0;  // closing a question answers neither
             break;
         default:
             count_ = 1;
@@ -106,4 +110,17 @@ int KvMessageBoxV2(HWND owner, const char16_t* text, const char16_t* caption, UI
     if (!box.Create(area, owner, 0, WS_POPUP, 0)) return 0;
     KvDialogScript::NoteMessageBox(text, static_cast<int>(buttons));
     return box.DoModal(1);
+}
+
+int KvMessageBoxWnd::OnKeyDown(UINT key) {
+    switch (key) {
+        case UiSingleLineEdit::kKeyReturn:
+        case UiSingleLineEdit::kKeyKpEnter:
+            TapResult(1);
+            return 1;
+        case UiSingleLineEdit::kKeyEscape:
+            EndModal(escapeResult_);
+            return 1;
+        default: return 0;
+    }
 }

@@ -28,6 +28,9 @@ public:
     LRESULT OnControlCommand(WPARAM wParam, LPARAM lParam) override;
     void OnPaint(HDC hdc) override;
     int OnLButtonDown(UINT flags, int x, int y) override { return 1; }
+    // Return: 是 / 确定 (1). Escape closes the box: 0 for a question (neither
+    // answer), the cancelling answer otherwise.
+    int OnKeyDown(UINT key) override;
 
     const std::u16string& GetText() const { return text_; }
     // The tree dump names the box by its message.
@@ -43,6 +46,7 @@ private:
     int count_ = 1;
     UiButton buttons_[2];
     int results_[2] = {1, 1};
+    int escapeResult_ = 1;  // what Escape ends the box with
     RECT card_{};
     RECT textRect_{};
     RECT captionRect_{};

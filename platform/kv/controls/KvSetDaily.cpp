@@ -6,6 +6,7 @@
 #include "platform/kv/KvTheme.h"
 #include "platform/kv/base/KvText.h"
 #include "platform/kv/controls/KvLook.h"
+#include "platform/kv/controls/UiSingleLineEdit.h"
 #include "platform/kv/controls/UiWheel.h"
 
 namespace {
@@ -142,6 +143,15 @@ LRESULT KvSetDaily::OnControlCommand(WPARAM wParam, LPARAM) {
             break;
     }
     return 1;
+}
+
+int KvSetDaily::OnKeyDown(UINT key) {
+    switch (key) {
+        case UiSingleLineEdit::kKeyReturn:
+        case UiSingleLineEdit::kKeyKpEnter: Answer(1); return 1;
+        case UiSingleLineEdit::kKeyEscape: Answer(2); return 1;
+        default: return 0;
+    }
 }
 
 int KvSetDaily::OnLButtonDown(UINT, int x, int y) {

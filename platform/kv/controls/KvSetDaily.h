@@ -63,6 +63,8 @@ public:
     void OnPaint(HDC hdc) override;
     int OnLButtonDown(UINT flags, int x, int y) override;
     int OnLButtonUp(UINT flags, int x, int y) override;
+    // Return confirms, Escape cancels.
+    int OnKeyDown(UINT key) override;
 
     // The header text for the current choice, and the calendar's note.
     std::u16string HeaderText() const;

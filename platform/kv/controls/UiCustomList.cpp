@@ -136,7 +136,13 @@ void UiCustomList::PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate) {
     Sync();
     const RECT r = *rcWin;
     const RECT clip = rcUpdate ? *rcUpdate : r;
-    if (!collection_ || scroll_.Count() == 0) return;
+    if (!collection_ || scroll_.Count() == 0) {
+        if (!emptyText_.empty())
+            kvlook::Text(hdc, emptyText_, RECT{r.left, r.top, r.right, r.top + 160},
+                         DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS, kvlook::SecondaryText(),
+                         kvlook::kTextSize);
+        return;
+    }
     // Only the rows inside the update area are asked for.
     const int64_t first = scroll_.RowAt(std::max<LONG>(0, clip.top - r.top));
     int64_t end = first < 0 ? first : scroll_.EndVisible();

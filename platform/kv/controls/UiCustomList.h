@@ -35,6 +35,9 @@ public:
     ~UiCustomList() override;
 
     void SetCustomItemCollection(IItemCollection* collection);
+    // A short hint drawn in the middle of the list while it has no rows.
+    void SetEmptyText(const char16_t* text) { emptyText_ = text ? text : u""; }
+    const std::u16string& GetEmptyText() const { return emptyText_; }
     IItemCollection* GetCustomItemCollection() const { return collection_; }
     // The collection's row count (0 without one).
     int GetItemCount() const;
@@ -95,6 +98,7 @@ private:
     mutable kvctl::ListScrollModel scroll_;
     bool multi_ = false;
     int selected_ = -1;
+    std::u16string emptyText_;
     bool dragModeH_ = false;
     int attribute_ = 1;
     int splitMode_ = 1;

@@ -138,8 +138,8 @@ int UiSingleLineEdit::OnLButtonUp(UINT, int, int) { return 1; }
 int UiSingleLineEdit::OnKeyDown(UINT key) {
     if (!IsEnabled()) return 0;
     switch (key) {
-        case kKeyBackspace: model_.Backspace(); break;
-        case kKeyDelete: model_.DeleteForward(); break;
+        case kKeyBackspace: refused_ = false; model_.Backspace(); break;
+        case kKeyDelete: refused_ = false; model_.DeleteForward(); break;
         case kKeyLeft: model_.MoveLeft(); break;
         case kKeyRight: model_.MoveRight(); break;
         case kKeyHome: model_.MoveHome(); break;
@@ -147,8 +147,9 @@ int UiSingleLineEdit::OnKeyDown(UINT key) {
         case kKeyReturn:
         case kKeyKpEnter:
         case kKeyEscape:
+            // Editing ends; the window decides what the key means further.
             SetFocus(false);
-            return 1;
+            return 0;
         default: return 0;
     }
     Changed();
@@ -157,7 +158,8 @@ int UiSingleLineEdit::OnKeyDown(UINT key) {
 
 int UiSingleLineEdit::OnChar(const char16_t* text) {
     if (!IsEnabled() || !text) return 0;
-    model_.Insert(text);
+    const size_t wanted = std::u16string_view(text).size();
+    refused_ = model_.Insert(text) < wanted;
     Changed();
     return 1;
 }
@@ -180,8 +182,9 @@ void UiSingleLineEdit::PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate
 
     const RECT in = InputRect();
     const RECT area{r.left + in.left, r.top, r.left + in.right, r.bottom};
+    const COLORREF kRefused = RGB(220, 56, 56);
     if (focused)
-        hdc->FillRect(RECT{area.left - 4, r.bottom - 2, area.right + 4, r.bottom}, kvlook::Accent());
+        hdc->FillRect(RECT{area.left - 4, r.bottom - 2, area.right + 4, r.bottom}, refused_ ? kRefused : kvlook::Accent());
     if (area.right <= area.left) return;
 
     const COLORREF color = !enabled ? kvlook::DisabledText() : hasTextColor_ ? textColor_ : kvlook::Text();
@@ -189,6 +192,9 @@ void UiSingleLineEdit::PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate
         if (IsTipShownAsPlaceholder())
             kvlook::Text(hdc, tip_, area, DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS, RGB(168, 171, 177),
                          textSize_);
+        else if (!placeholder_.empty() && enabled)
+            kvlook::Text(hdc, placeholder_, area, DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS, RGB(168, 171, 177),
+                         kvlook::kSmallTextSize);
     } else {
         hdc->PushClip(area);
         RECT text{area.left - scrollX_, area.top, area.right + 100000, area.bottom};
@@ -202,9 +208,10 @@ void UiSingleLineEdit::PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate
         hdc->FillRect(RECT{cx, top, cx + 2, top + h}, kvlook::Accent());
         // Characters used of the limit, at the right edge.
         if (model_.MaxChars() > 0) {
-            const std::u16string count = kvtext::Format(u"%d/%d", {model_.CharCount(), model_.MaxChars()});
-            kvlook::Text(hdc, count, RECT{r.right - 70, r.bottom - 20, r.right - 6, r.bottom - 3},
-                         DT_RIGHT | DT_SINGLELINE, kvlook::SecondaryText(), 13);
+            const std::u16string count = kvtext::Format(refused_ ? u"已满 %d/%d" : u"%d/%d",
+                                                        {model_.CharCount(), model_.MaxChars()});
+            kvlook::Text(hdc, count, RECT{r.right - 90, r.bottom - 20, r.right - 6, r.bottom - 3},
+                         DT_RIGHT | DT_SINGLELINE, refused_ ? kRefused : kvlook::SecondaryText(), 13);
         }
     }
 }

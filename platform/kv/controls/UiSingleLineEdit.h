@@ -1,11 +1,14 @@
 // UiSingleLineEdit: a one-line text field. A tap gives it the keyboard focus
 // and places the caret; typed and input-method text (SDL text input) is
 // inserted at the caret; Backspace, Delete, Left, Right, Home and End edit
-// and move by whole characters; Return or Escape ends the editing.
+// and move by whole characters; Return or Escape ends the editing and goes
+// on to the window (a dialog confirms or cancels), as does Tab.
 //
 // SetMaxChars limits what the user enters, in characters (a surrogate pair,
 // an emoji sequence or a letter with its marks counts as one and is never
-// split). SetText keeps a program's text whole even past the limit.
+// split). SetText keeps a program's text whole even past the limit. Input
+// refused at the limit is shown: the count and the underline turn red until
+// the next edit that fits.
 //
 // SetLeftInvalid(w): the left w pixels carry no input text. SetTip2(tip,
 // inside): with `inside` false and a left zone, the tip is the field's
@@ -35,6 +38,12 @@ public:
     void SetTip2(const char16_t* tip, bool inside);
     const char16_t* GetTip() const { return tip_.c_str(); }
     bool IsTipShownAsPlaceholder() const;
+    // A hint in the input area while the text is empty, for a field whose
+    // tip is its caption.
+    void SetPlaceholder(const char16_t* text) { placeholder_ = text ? text : u""; }
+    const std::u16string& GetPlaceholder() const { return placeholder_; }
+    // The last input did not fit under the limit (was cut or dropped).
+    bool WasInputRefused() const { return refused_; }
     void SetLeftInvalid(int width);
     int GetLeftInvalid() const { return leftInvalid_; }
     void SetTextSize(int height);
@@ -58,6 +67,7 @@ public:
 
     // Key codes understood by OnKeyDown (the SDL keycodes).
     static constexpr UINT kKeyBackspace = 8;
+    static constexpr UINT kKeyTab = 9;
     static constexpr UINT kKeyReturn = 13;
     static constexpr UINT kKeyEscape = 27;
     static constexpr UINT kKeyDelete = 127;
@@ -82,4 +92,6 @@ private:
     bool hasTextColor_ = false;
     COLORREF textColor_ = 0;
     int scrollX_ = 0;  // px of text scrolled out at the left
+    std::u16string placeholder_;
+    bool refused_ = false;
 };
