@@ -15,6 +15,7 @@ void TakeView(FestivalStore* store, int32_t first, int32_t second, int32_t kind,
               std::vector<DueRecord>* out, Keep keep) {
     store->ViewDate(first, second, kind, reminderKind);
     const unsigned n = store->ViewCount();
+    out->reserve(out->size() + n);
     for (unsigned i = 0; i < n; ++i) {
         const FestivalRecord* r = store->ViewAt(i);
         if (r && keep(*r)) out->push_back(DueRecord{*next, r});
@@ -56,9 +57,10 @@ std::vector<DueRecord> BirthdaysDue(FestivalStore* store, const LunarDate& day, 
         if (!day.IsConverted() || day.IsLeapMonth()) return due;
         auto born = [&](const FestivalRecord& r) { return BornBy(r, day.lunarYear); };
         TakeView(store, day.lunarMonth, day.lunarDay, LunarBirth, 0, &next, &due, born);
-        const int32_t length = LunarMonthLength(day);
-        if (rules.missingDay == DayRules::kLastDayOfMonth && day.lunarDay == length) {
-            for (int32_t d = length + 1; d <= kLongestLunarMonth; ++d)
+        // Only the 29th can be the last day of a short month.
+        if (rules.missingDay == DayRules::kLastDayOfMonth && day.lunarDay < kLongestLunarMonth &&
+            day.lunarDay == LunarMonthLength(day)) {
+            for (int32_t d = day.lunarDay + 1; d <= kLongestLunarMonth; ++d)
                 TakeView(store, day.lunarMonth, d, LunarBirth, 0, &next, &due, born);
         }
         return due;
