@@ -203,7 +203,11 @@ TEST_F(RegistryTest, FirstCreationRaceNeverLooksDamaged) {
             if (r == ERROR_SUCCESS) r = SetDword(k, u"IsHide", 0);
             _exit(r == ERROR_SUCCESS ? 0 : 1);
         }
-        for (int polls = 0; polls < 20000; ++polls) {
+        // Poll until the key is there; once the creator has ended, the
+        // next poll must find it.
+        int status = 0;
+        bool ended = false;
+        for (;;) {
             HKEY k = nullptr;
             const LONG r = RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ, &k);
             damaged += r == ERROR_BADDB;
@@ -212,9 +216,12 @@ TEST_F(RegistryTest, FirstCreationRaceNeverLooksDamaged) {
                 ++found;
                 break;
             }
+            if (ended) break;
+            ended = waitpid(child, &status, WNOHANG) == child;
         }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (!ended) {
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+        }
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     setenv("MOONLEAF_ROOT", root_.c_str(), 1);
