@@ -235,7 +235,7 @@ struct Builder {
         events.push_back(std::move(e));
     }
 
-    // The solar terms' instants of a year, by Beijing day.
+    // The 24 solar-term instants of each Gregorian year met so far.
     std::map<int32_t, std::vector<lunar::Instant>> termInstants;
 
     // Gives a solar term its instant when the instant tables put it on the
