@@ -160,13 +160,13 @@ bool FestivalStore::ViewDate(int32_t first, int32_t second, int32_t kind, int32_
 }
 
 os::FileResult FestivalStore::SaveFile(std::u16string_view path) {
-    os::FileResult result = SaveListFile(*this, path);
-    if (!result.Ok()) return result;
-    // The file just written is what the next save starts from.
     ListFileImage next;
     BuildListFile(*this, &next);
+    os::FileResult result = SaveListImage(next, path);
+    if (!result.Ok()) return result;
+    // The file just written is what the next save starts from.
+    stamp_ = StampOf(path, &next.bytes);
     image_ = std::move(next);
-    stamp_ = StampOf(path);
     return result;
 }
 
@@ -184,7 +184,7 @@ bool FestivalStore::HasUnsavedChanges() const {
     return BuildListFile(*this, nullptr) != image_.bytes;
 }
 
-ListFileStamp FestivalStore::StampOf(std::u16string_view path) {
+ListFileStamp FestivalStore::StampOf(std::u16string_view path, const std::string* content) {
     ListFileStamp stamp;
     const std::string native = os::MapPath(path);
     struct stat st;
@@ -194,7 +194,9 @@ ListFileStamp FestivalStore::StampOf(std::u16string_view path) {
     stamp.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     // FNV-1a over the content: a change that keeps size and time shows too.
     uint64_t hash = 1469598103934665603ull;
-    if (std::FILE* file = std::fopen(native.c_str(), "rb")) {
+    if (content) {
+        for (unsigned char c : *content) hash = (hash ^ c) * 1099511628211ull;
+    } else if (std::FILE* file = std::fopen(native.c_str(), "rb")) {
         std::unique_ptr<char[]> chunk(new char[kReadChunk]);
         size_t n;
         while ((n = std::fread(chunk.get(), 1, kReadChunk, file)) > 0)

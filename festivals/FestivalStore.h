@@ -116,7 +116,9 @@ public:
     bool HasUnsavedChanges() const;
 
     // The file at `path` now, and as it was when last loaded or saved here.
-    static ListFileStamp StampOf(std::u16string_view path);
+    // `content`, when given, is what the file holds (just written): it is
+    // hashed instead of reading the file back.
+    static ListFileStamp StampOf(std::u16string_view path, const std::string* content = nullptr);
     const ListFileStamp& Stamp() const { return stamp_; }
     // Whether another program changed the file at `path` since this store
     // last loaded or saved it. A file removed meanwhile counts as unchanged:

@@ -230,9 +230,9 @@ std::string BuildListFile(const FestivalStore& store, ListFileImage* next) {
     return ImageBuilder(store, next).Build();
 }
 
-bool ForEachListLine(const FestivalStore& store, const std::function<bool(std::string_view)>& line) {
-    ListFileImage image;
-    BuildListFile(store, &image);
+namespace {
+
+bool ForEachImageLine(const ListFileImage& image, const std::function<bool(std::string_view)>& line) {
     // The mark travels with the first line.
     size_t from = 0;
     for (const ListLine& l : image.lines) {
@@ -244,10 +244,27 @@ bool ForEachListLine(const FestivalStore& store, const std::function<bool(std::s
     return true;
 }
 
+}  // namespace
+
+bool ForEachListLine(const FestivalStore& store, const std::function<bool(std::string_view)>& line) {
+    ListFileImage image;
+    BuildListFile(store, &image);
+    return ForEachImageLine(image, line);
+}
+
 std::string ListFileText(const FestivalStore& store) { return BuildListFile(store, nullptr); }
 
 bool WriteListFile(const FestivalStore& store, std::u16string_view path) {
     return SaveListFile(store, path).Ok();
+}
+
+os::FileResult SaveListImage(const ListFileImage& image, std::u16string_view path) {
+    os::ReplaceOptions options;
+    options.keepReadOnly = true;
+    return os::ReplaceFile(
+        os::MapPath(path),
+        [&](os::FileSink& sink) { return ForEachImageLine(image, [&](std::string_view l) { return sink.Put(l); }); },
+        options);
 }
 
 os::FileResult SaveListFile(const FestivalStore& store, std::u16string_view path) {

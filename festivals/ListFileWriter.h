@@ -55,4 +55,7 @@ std::string ListFileText(const FestivalStore& store);
 // file, leaves an existing file untouched and says why; a missing folder
 // creates nothing, and a file that may not be written is kept (EACCES).
 os::FileResult SaveListFile(const FestivalStore& store, std::u16string_view path);
+// The same with an image already built (BuildListFile): its bytes, one
+// piece per line.
+os::FileResult SaveListImage(const ListFileImage& image, std::u16string_view path);
 bool WriteListFile(const FestivalStore& store, std::u16string_view path);

@@ -27,7 +27,7 @@ inline constexpr const char16_t* kListMissingText = u"错误: 节日列表文件
 // The missing-list message goes on with this offer (是 starts an empty list,
 // written on 保存; 否 ends the editor).
 inline constexpr const char16_t* kOfferEmptyListText = u"是否新建一个空的节日列表？保存时写入文件。";
-inline constexpr const char16_t* kAlreadyRunningText = u"节日编辑器已在运行，请使用已打开的窗口。";
+inline constexpr const char16_t* kAlreadyRunningText = u"节日编辑器已在运行。";
 // Saving over a file another program changed since it was loaded.
 inline constexpr const char16_t* kChangedOnDiskText =
     u"节日列表已被其他程序修改。\n是：合并对方的修改后保存\n否：暂不保存";
