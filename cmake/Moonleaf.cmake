@@ -1,23 +1,42 @@
 # Helpers shared by the folder CMakeLists.
 
-# ml_library(NAME DIR dir [DEPS ...] [EXCLUDE files...])
+# ml_library(NAME DIR dir [HEADER_ONLY] [DEPS ...] [EXCLUDE files...])
 # A static library from every .cpp directly in DIR (re-globbed on build).
-# A folder with no sources yet yields an INTERFACE library so dependants link.
+# HEADER_ONLY makes an INTERFACE library instead; a folder that should have
+# sources but has none stops the configuration.
 function(ml_library name)
-  cmake_parse_arguments(A "" "DIR" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(A "HEADER_ONLY" "DIR" "DEPS;EXCLUDE" ${ARGN})
+  if(A_HEADER_ONLY)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${A_DEPS})
+    return()
+  endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${A_DIR}/*.cpp)
   foreach(ex IN LISTS A_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "/${ex}$")
   endforeach()
-  if(srcs)
-    add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${A_DEPS})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${A_DEPS})
+  if(NOT srcs)
+    message(FATAL_ERROR "ml_library(${name}): no .cpp files in ${A_DIR} (pass HEADER_ONLY for a header-only library)")
   endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
+endfunction()
+
+# ml_add_subfolders(): add_subdirectory for every folder directly below the
+# current one; a folder without a CMakeLists.txt stops the configuration
+# instead of being left out.
+function(ml_add_subfolders)
+  file(GLOB subdirs LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(d IN LISTS subdirs)
+    if(IS_DIRECTORY ${d})
+      if(NOT EXISTS ${d}/CMakeLists.txt)
+        message(FATAL_ERROR "${d} has no CMakeLists.txt")
+      endif()
+      add_subdirectory(${d})
+    endif()
+  endforeach()
 endfunction()
 
 # ml_test(NAME SOURCES ... DEPS ...): a GoogleTest executable registered with ctest.
