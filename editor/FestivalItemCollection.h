@@ -18,7 +18,7 @@
 #include "platform/kv/ImagingHelper.h"
 #include "platform/kv/controls/IItemCollection.h"
 
-class FestivalItemCollection : public IItemCollection {
+class FestivalItemCollection final : public IItemCollection {
 public:
     // Loads \Widgets\Moonleaf\sys_festivals.txt. When there is none, shows
     // "错误: 节日列表文件未找到。" and offers an empty list: 是 goes on with

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and tests need (only when missing),
 # then configures and builds into build/ (or $ML_BUILD_DIR).
+#   scripts/setup.sh              packages, configure, build
+#   scripts/setup.sh --packages   packages only
+# Environment: ML_BUILD_DIR, ML_BUILD_TYPE (RelWithDebInfo), ML_CMAKE_ARGS
+# (extra configure arguments). Compiles go through ccache when it is installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,7 +35,15 @@ if ((${#missing[@]})); then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+if [ "${1:-}" = "--packages" ]; then exit 0; fi
+
 BUILD_DIR="${ML_BUILD_DIR:-build}"
 JOBS="$(nproc 2>/dev/null || echo 2)"
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="${ML_BUILD_TYPE:-RelWithDebInfo}" ${ML_CMAKE_ARGS:-} >/dev/null
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+# shellcheck disable=SC2086 # ML_CMAKE_ARGS is a list of arguments
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="${ML_BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}" \
+  ${ML_CMAKE_ARGS:-} >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
