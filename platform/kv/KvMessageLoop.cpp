@@ -172,10 +172,7 @@ void KvMessageLoop::DispatchTimer(const void* window, UINT id) {
     if (window == this) {
         if (id == kLongPressTimer) {
             timers_.Kill(this, kLongPressTimer);
-            if (press_.down && !press_.moved && press_.holdTarget) {
-                press_.held = true;
-                press_.holdTarget->OnPressedHoldTimeup();
-            }
+            if (UiWin* w = gestures_.HoldTimeUp()) w->OnPressedHoldTimeup();
         }
         return;
     }
@@ -210,12 +207,9 @@ UiWin* KvMessageLoop::HitTest(int x, int y) const {
                         }
                     }
                 }
-                // The outermost ancestor that grabs its children's touches takes it.
                 std::vector<UiWin*> path;
                 for (UiWin* a = w; a; a = a->GetParent()) path.push_back(a);
-                for (auto p = path.rbegin(); p != path.rend(); ++p)
-                    if ((*p)->IsGrabMouseEventOfChildren() && *p != w) return *p;
-                return w;
+                return KvTouchTaker(path, [](UiWin* a) { return a->IsGrabMouseEventOfChildren(); });
             }
         }
         if (top->IsModal()) return nullptr;  // nothing below a modal window is touchable
@@ -236,75 +230,48 @@ void KvMessageLoop::DeliverInput(const KvInputEvent& ev) {
         case KvInputEvent::PointerDown: {
             // One touch at a time: a down while one is held means its up was
             // lost on the way (the window lost the pointer); end it first.
-            if (press_.down) DeliverInput(KvInputEvent{KvInputEvent::PointerUp, press_.lastX, press_.lastY});
+            if (gestures_.IsDown())
+                DeliverInput(KvInputEvent{KvInputEvent::PointerUp, gestures_.LastX(), gestures_.LastY()});
             UiWin* target = HitTest(ev.x, ev.y);
             if (!target || !target->IsEnabled()) return;
-            const bool dbl = lastTap_.valid && lastTap_.target == target && now - lastTap_.tick <= kDoubleTapMs &&
-                             std::abs(ev.x - lastTap_.x) <= kDoubleTapSlop &&
-                             std::abs(ev.y - lastTap_.y) <= kDoubleTapSlop;
-            press_ = Press{};
-            press_.down = true;
-            press_.target = target;
-            press_.x = press_.lastX = ev.x;
-            press_.y = press_.lastY = ev.y;
-            press_.tick = now;
-            for (UiWin* a = target; a; a = a->GetParent()) {
-                if (a->IsPressedHoldSupported()) {
-                    press_.holdTarget = a;
-                    break;
-                }
-            }
-            if (press_.holdTarget) timers_.Set(this, kLongPressTimer, kLongPressMs, now);
+            UiWin* holdTarget = nullptr;
+            for (UiWin* a = target; a && !holdTarget; a = a->GetParent())
+                if (a->IsPressedHoldSupported()) holdTarget = a;
+            const Gestures::DownResult down = gestures_.TouchDown(target, holdTarget, ev.x, ev.y, now);
+            if (down.armHold) timers_.Set(this, kLongPressTimer, kLongPressMs, now);
             LocalPoint(target, ev.x, ev.y, &lx, &ly);
-            if (dbl) {
-                lastTap_.valid = false;  // a third tap starts afresh
+            if (down.doubleTap)
                 target->OnLButtonDblClk(MK_LBUTTON, lx, ly);
-            } else {
-                lastTap_ = LastTap{true, target, ev.x, ev.y, now};
+            else
                 target->OnLButtonDown(MK_LBUTTON, lx, ly);
-            }
             return;
         }
         case KvInputEvent::PointerMove: {
-            if (!press_.down) return;  // hovering is not a touch
-            press_.lastX = ev.x;
-            press_.lastY = ev.y;
-            if (std::abs(ev.x - press_.x) > kTapSlop || std::abs(ev.y - press_.y) > kTapSlop) {
-                if (!press_.moved) timers_.Kill(this, kLongPressTimer);
-                press_.moved = true;
-                lastTap_.valid = false;
-            }
-            if (press_.target && !press_.intercepted) {
-                KvWindow* top = press_.target->GetTopWindow();
+            const Gestures::MoveResult move = gestures_.TouchMove(ev.x, ev.y);
+            if (!move.delivered) return;  // hovering is not a touch
+            if (move.cancelHold) timers_.Kill(this, kLongPressTimer);
+            if (move.mayIntercept) {
+                UiWin* touched = gestures_.Touched();
+                KvWindow* top = touched->GetTopWindow();
                 bool scrollable = true;
-                for (UiWin* a = press_.target; a; a = a->GetParent()) scrollable &= a->IsScrollableParentEnabled();
-                if (top && top != press_.target && scrollable &&
-                    top->InterceptTouch(press_.target, ev.x - press_.x, ev.y - press_.y)) {
-                    UiWin* old = press_.target;
+                for (UiWin* a = touched; a; a = a->GetParent()) scrollable &= a->IsScrollableParentEnabled();
+                if (top && top != touched && scrollable && top->InterceptTouch(touched, move.dx, move.dy)) {
                     timers_.Kill(this, kLongPressTimer);
-                    press_.intercepted = true;
-                    press_.target = top;
-                    press_.holdTarget = nullptr;
-                    lastTap_.valid = false;
-                    old->OnTouchCancel();
-                    LocalPoint(top, press_.x, press_.y, &lx, &ly);
+                    gestures_.Intercept(top)->OnTouchCancel();
+                    LocalPoint(top, gestures_.StartX(), gestures_.StartY(), &lx, &ly);
                     top->OnLButtonDown(MK_LBUTTON, lx, ly);
                 }
             }
-            if (press_.target) {
-                LocalPoint(press_.target, ev.x, ev.y, &lx, &ly);
-                press_.target->OnMouseMove(MK_LBUTTON, lx, ly);
+            if (UiWin* target = gestures_.Touched()) {
+                LocalPoint(target, ev.x, ev.y, &lx, &ly);
+                target->OnMouseMove(MK_LBUTTON, lx, ly);
             }
             return;
         }
         case KvInputEvent::PointerUp: {
-            if (!press_.down) return;
+            if (!gestures_.IsDown()) return;
             timers_.Kill(this, kLongPressTimer);
-            UiWin* target = press_.target;
-            if (press_.held || press_.moved) lastTap_.valid = false;
-            press_.down = false;
-            press_.target = press_.holdTarget = nullptr;
-            if (target) {
+            if (UiWin* target = gestures_.TouchUp()) {
                 LocalPoint(target, ev.x, ev.y, &lx, &ly);
                 target->OnLButtonUp(0, lx, ly);
             }
@@ -418,16 +385,14 @@ void KvMessageLoop::CloseWindow(KvWindow* w) {
     AddDamage(w->GetScreenRect());
     windows_.erase(std::remove(windows_.begin(), windows_.end(), w), windows_.end());
     // A touch in progress inside the closed window ends there.
-    for (UiWin* t = press_.target; t; t = t->GetParent())
-        if (t == w) press_ = Press{};
+    for (UiWin* t = gestures_.Touched(); t; t = t->GetParent())
+        if (t == w) gestures_.Cancel();
     if (focus_ && focus_->GetTopWindow() == w) SetFocus(nullptr);
 }
 
 void KvMessageLoop::WindowDestroyed(UiWin* w) {
     timers_.KillAll(w);
-    if (press_.target == w) press_.target = nullptr;
-    if (press_.holdTarget == w) press_.holdTarget = nullptr;
-    if (lastTap_.target == w) lastTap_.valid = false, lastTap_.target = nullptr;
+    gestures_.Forget(w);
     if (focus_ == w) focus_ = nullptr;
     windows_.erase(std::remove(windows_.begin(), windows_.end(), w), windows_.end());
 }

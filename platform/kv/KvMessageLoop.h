@@ -1,9 +1,9 @@
 // The message loop: one thread, one screen, one backend.
 //
 //   Run / RunModal / RunFor
-//     loop: deliver input (touch gestures) -> fire due timers -> run posted
-//           tasks -> paint the invalid area and present it -> sleep in the
-//           backend until the next timer or input
+//     loop: deliver input (touch gestures, see KvGestures.h) -> fire due
+//           timers -> run posted tasks -> paint the invalid area and present
+//           it -> sleep in the backend until the next timer or input
 //
 // Sleeping happens only in KvBackend::Wait with the next timer as its
 // deadline, so an idle program costs nothing between its timers. Nested
@@ -24,6 +24,7 @@
 
 #include "platform/kv/KvBackend.h"
 #include "platform/kv/KvDC.h"
+#include "platform/kv/KvGestures.h"
 #include "platform/kv/KvWindow.h"
 #include "platform/os/Timers.h"
 
@@ -38,10 +39,9 @@ class KvMessageLoop {
 public:
     static constexpr int kDefaultWidth = 480;
     static constexpr int kDefaultHeight = 720;
-    static constexpr uint32_t kLongPressMs = 800;
-    static constexpr uint32_t kDoubleTapMs = 400;
-    static constexpr int kTapSlop = 16;        // px a held touch may wander before it is a drag
-    static constexpr int kDoubleTapSlop = 40;  // px between the two taps of a double tap
+    using Gestures = KvTouchGestures<UiWin*>;
+    static constexpr uint32_t kLongPressMs = Gestures::kLongPressMs;
+    static constexpr uint32_t kDoubleTapMs = Gestures::kDoubleTapMs;
 
     // Becomes the current loop until it is destroyed; the loop that was
     // current before is current again afterwards. Takes the backend.
@@ -131,7 +131,6 @@ private:
     UiWin* HitTest(int x, int y) const;
     void PaintTree(UiWin* w, int ox, int oy, const RECT& damage, KvDC& dc);
     void LocalPoint(UiWin* w, int sx, int sy, int* x, int* y) const;
-    bool Alive(const UiWin* w) const;
 
     std::unique_ptr<KvBackend> backend_;
     int width_, height_;
@@ -151,23 +150,5 @@ private:
     bool guarding_ = false;
     UiWin* focus_ = nullptr;
     KvMessageLoop* previous_;
-
-    // Gesture state.
-    struct Press {
-        bool down = false;
-        UiWin* target = nullptr;      // gets move and up
-        UiWin* holdTarget = nullptr;  // gets the long press
-        int x = 0, y = 0;             // screen point of the touch-down
-        int lastX = 0, lastY = 0;     // latest point of the touch
-        uint64_t tick = 0;
-        bool moved = false;           // wandered beyond kTapSlop
-        bool held = false;            // the long press fired
-        bool intercepted = false;     // taken over by the top-level window
-    } press_;
-    struct LastTap {
-        bool valid = false;
-        UiWin* target = nullptr;
-        int x = 0, y = 0;
-        uint64_t tick = 0;
-    } lastTap_;
+    Gestures gestures_;
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/kv/KvDC.h"
+#include "platform/kv/KvGestures.h"
 #include "platform/kv/KvMessageLoop.h"
 #include "platform/kv/base/KvText.h"
 #include "platform/os/Clock.h"
@@ -76,9 +77,7 @@ int HomeScreen::OnTimer(UINT id) {
     return 0;
 }
 
-bool HomeScreen::InterceptTouch(UiWin*, int dx, int dy) {
-    return std::abs(dx) >= kSwipeStart && std::abs(dx) > 2 * std::abs(dy);
-}
+bool HomeScreen::InterceptTouch(UiWin*, int dx, int dy) { return KvIsHorizontalSwipe(dx, dy, kSwipeStart); }
 
 int HomeScreen::OnLButtonDown(UINT, int x, int) {
     KillTimer(this, kScrollTimerId);
