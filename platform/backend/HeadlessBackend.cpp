@@ -4,9 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <sstream>
-
-#include "platform/kv/KvScript.h"
 
 HeadlessBackend::HeadlessBackend(os::LocalStamp start) : clock_(start), startTick_(clock_.TickMs()) {}
 
@@ -66,11 +63,4 @@ void HeadlessBackend::Wait(uint64_t deadline, std::vector<KvInputEvent>* out) {
             return;
         }
     }
-}
-
-bool HeadlessBackend::LoadScript(const std::string& text, std::string* error) {
-    std::vector<KvScriptEvent> events;
-    if (!KvParseTouchScript(text, &events, error)) return false;
-    for (const KvScriptEvent& e : events) ScheduleInput(e.atMs, e.ev);
-    return true;
 }

@@ -39,10 +39,6 @@ public:
     // pace instead of racing through virtual time.
     void SetRealTime(bool on) { realTime_ = on; }
 
-    // Schedules a touch script (KvScript.h), times from the clock's start.
-    // Returns false with `error` set ("line N: ...").
-    bool LoadScript(const std::string& text, std::string* error);
-
     uint64_t StartTick() const { return startTick_; }
     uint64_t Presents() const { return presents_; }
 

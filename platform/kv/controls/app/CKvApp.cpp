@@ -1,27 +1,25 @@
 #include "platform/kv/controls/app/CKvApp.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
-#include <iostream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 
-#include "platform/backend/Backends.h"
-#include "platform/backend/HeadlessBackend.h"
+#include "platform/backend/KvRun.h"
 #include "platform/kv/KvMessageLoop.h"
 #include "platform/kv/base/KvText.h"
 #include "platform/kv/controls/CKvWnd.h"
 #include "platform/kv/controls/KvDialogScript.h"
 #include "platform/kv/controls/KvDrawControl.h"
-#include "platform/kv/controls/KvTimerSink.h"
 
 namespace {
 
 CKvApp* gApp = nullptr;
+
+const std::string kUsage = std::string("options:\n") + KvRun::kUsage +
+                           "  --answers F     dialog answers, one a line, in the order the dialogs open\n";
 
 // Passes everything through and notes when the user closed the window, so
 // dialogs can tell a closed program from an early quit request.
@@ -90,62 +88,6 @@ bool LoadAnswers(const std::string& text, std::string* error) {
     return true;
 }
 
-struct Options {
-    KvBackendOptions backend;
-    std::string script, answers, snapshot;
-    bool dump = false;
-    bool realTime = false;
-    long runForMs = -1;
-};
-
-bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&](std::string* out) {
-            if (i + 1 >= argc) {
-                *error = arg + " needs a value";
-                return false;
-            }
-            *out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (arg == "--headless") {
-            o->backend.headless = true;
-        } else if (arg == "--dump") {
-            o->dump = true;
-        } else if (arg == "--real-time") {
-            o->realTime = true;
-        } else if (arg == "--at") {
-            if (!value(&v)) return false;
-            if (!os::ParseLocalStamp(v, &o->backend.start)) {
-                *error = "--at wants \"YYYY-MM-DD HH:MM:SS\", not \"" + v + "\"";
-                return false;
-            }
-            o->backend.hasStart = true;
-        } else if (arg == "--script") {
-            if (!value(&o->script)) return false;
-        } else if (arg == "--answers") {
-            if (!value(&o->answers)) return false;
-        } else if (arg == "--snapshot") {
-            if (!value(&o->snapshot)) return false;
-        } else if (arg == "--run-for") {
-            if (!value(&v)) return false;
-            char* end = nullptr;
-            const double seconds = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end || !(seconds >= 0) || seconds > 86400) {
-                *error = "--run-for wants seconds (0-86400), not \"" + v + "\"";
-                return false;
-            }
-            o->runForMs = static_cast<long>(seconds * 1000);
-        } else {
-            *error = "unknown option " + arg;
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 CKvApp::CKvApp() { gApp = this; }
@@ -169,99 +111,60 @@ int CKvApp::Done() { return exitCode_; }
 BOOL CKvApp::PreTranslateMessage(void*) { return FALSE; }
 
 int WinMain(int argc, char** argv) {
-    Options o;
-    std::string error;
-    if (!ParseOptions(argc, argv, &o, &error)) {
-        std::fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "program", error.c_str());
+    KvRun run;
+    std::string answers, error;
+    auto own = [&](const std::string& arg, const std::function<bool(std::string*)>& value, std::string* why) {
+        if (arg != "--answers") return KvRun::Extra::kUnknown;
+        if (value(&answers)) return KvRun::Extra::kTaken;
+        *why = "--answers needs a file";
+        return KvRun::Extra::kBad;
+    };
+    const char* program = argc > 0 && argv[0] ? argv[0] : "program";
+    if (!run.Parse(argc, argv, own, &error) || !run.ReadScript(&error)) {
+        std::fprintf(stderr, "%s: %s\n%s", program, error.c_str(), kUsage.c_str());
         return 2;
+    }
+    if (run.Options().help) {
+        std::fputs(kUsage.c_str(), stdout);
+        return 0;
     }
     CKvApp* app = CKvApp::GetApp();
     if (!app) {
         std::fprintf(stderr, "no application object\n");
         return 1;
     }
-    const bool wantWindow = !o.backend.headless;
-    if (argc > 0 && argv[0]) {
-        // The window is titled after the program.
-        const char* slash = std::strrchr(argv[0], '/');
-        o.backend.title = slash ? slash + 1 : argv[0];
-    }
-    std::string note;
-    std::unique_ptr<KvBackend> backend = KvOpenBackend(o.backend, &note);
-    if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
-    if (!backend) {
-        std::fprintf(stderr, "cannot open a screen\n");
-        return 1;
-    }
-    HeadlessBackend* headless = dynamic_cast<HeadlessBackend*>(backend.get());
-    if (!o.script.empty() && !headless) {
-        std::fprintf(stderr, "--script needs the headless screen%s\n", wantWindow ? " (add --headless)" : "");
-        return 2;
-    }
-    if (headless) {
-        if (!o.script.empty()) {
-            std::string text;
-            if (!ReadFile(o.script, &text)) {
-                std::fprintf(stderr, "cannot read script %s\n", o.script.c_str());
-                return 2;
-            }
-            if (!headless->LoadScript(text, &error)) {
-                std::fprintf(stderr, "%s: %s\n", o.script.c_str(), error.c_str());
-                return 2;
-            }
-        }
-        // The run's end is the timer below, so it comes inside whatever
-        // loop runs then; without one the run ends when nothing is left.
-        if (o.runForMs >= 0) headless->SetCloseWhenIdle(false);
-        // Scripted times at the wall clock's pace, so other programs can
-        // act while this one runs.
-        if (o.realTime) headless->SetRealTime(true);
-    }
-    if (!o.answers.empty()) {
+    if (!answers.empty()) {
         std::string text;
-        if (!ReadFile(o.answers, &text)) {
-            std::fprintf(stderr, "cannot read answers %s\n", o.answers.c_str());
+        if (!ReadFile(answers, &text)) {
+            std::fprintf(stderr, "cannot read answers %s\n", answers.c_str());
             return 2;
         }
         if (!LoadAnswers(text, &error)) {
-            std::fprintf(stderr, "%s: %s\n", o.answers.c_str(), error.c_str());
+            std::fprintf(stderr, "%s: %s\n", answers.c_str(), error.c_str());
             return 2;
         }
     }
 
+    std::string note;
+    const bool opened = run.Open(KvRun::Untimed::kEndWhenIdle, &note, [](std::unique_ptr<KvBackend> backend) {
+        return std::make_unique<CloseWatch>(std::move(backend));
+    });
+    if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
+    if (!opened) {
+        std::fprintf(stderr, "cannot open a screen\n");
+        return 1;
+    }
     KvSetCloseRequested(false);
     KvRegisterControlResources();
-    KvMessageLoop loop(std::make_unique<CloseWatch>(std::move(backend)), o.backend.width, o.backend.height);
-    bool outputsWritten = false;
-    auto writeOutputs = [&] {
-        if (outputsWritten) return;
-        outputsWritten = true;
-        loop.PaintNow();
-        if (!o.snapshot.empty() && !loop.SaveSnapshot(o.snapshot))
-            std::fprintf(stderr, "cannot write snapshot %s\n", o.snapshot.c_str());
-        if (o.dump) {
-            std::fputs(loop.DumpTree().c_str(), stdout);
-            std::fflush(stdout);
-        }
-    };
-    // --run-for closes the program after that much time (virtual when
-    // headless). The snapshot and the dump are taken at that moment, inside
-    // whatever loop is running, so a dialog still open is in them.
-    KvTimerSink endRun([&](UINT) {
-        ::KillTimer(&endRun, 1);
-        writeOutputs();
-        KvSetCloseRequested(true);
-        PostQuitMessage(0);
-    });
-    if (o.runForMs >= 0)
-        ::SetTimer(&endRun, 1, static_cast<UINT>(headless ? std::max(1L, o.runForMs) : std::max(10L, o.runForMs)),
-                   nullptr);
+    KvMessageLoop& loop = run.Loop();
+    // At the --run-for deadline the program is closed as if by its window.
+    run.Start([] { KvSetCloseRequested(true); });
     if (app->Init()) {
         app->Run();
     } else {
         app->exitCode_ = loop.QuitRequested() ? loop.ExitCode() : 1;
     }
-    // A run that ended otherwise (the program quit, the window was closed).
-    writeOutputs();
-    return app->Done();
+    const bool written = run.Finish();
+    const int code = app->Done();
+    return written ? code : 1;
 }

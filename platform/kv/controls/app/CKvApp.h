@@ -8,22 +8,14 @@
 // Done(), whose result is the exit code (the quit's code; 1 when Init
 // failed without a quit request).
 //
-// Options for tests and demos (a program itself takes no arguments):
-//   --headless             no window; virtual time
-//   --at "YYYY-MM-DD HH:MM:SS"  the clock starts there
-//   --script FILE          timed touches (headless): "T down X Y", "T up X Y",
-//                          "T move X Y", "T dbltap X Y", "T hold X Y"
+// Options for tests and demos (a program itself takes no arguments): the
+// run options of every framework program (platform/backend/KvRun.h: --headless,
+// --real-time, --at, --run-for, --snapshot, --dump, --script, --help), and
 //   --answers FILE         dialog answers, one a line, in the order the
 //                          dialogs open: "messagebox R", "picker R Y M D",
 //                          "pickerindex R I", "window CLASS R" (ends it with R)
-//   --run-for SECONDS      end the run after that much time (virtual when
-//                          headless, real in a window)
-//   --real-time            headless, but at the wall clock's pace (scripts
-//                          and --run-for in real time)
-//   --snapshot FILE.png    the screen when the run ends
-//   --dump                 the window tree when the run ends, on stdout
-//                          (at the --run-for deadline both are taken inside
-//                          the running loop, so an open dialog is in them)
+// At the --run-for deadline the program is closed as if by its window. A
+// snapshot that cannot be written makes the exit code 1.
 #pragma once
 #include "platform/kv/controls/KvControlTypes.h"
 
