@@ -11,10 +11,14 @@ namespace {
 enum EntryReason { kProcessAttach = 1, kProcessDetach = 0 };
 
 // Runs on every call the system makes to the library (load and unload):
-// records the library's own module and reports success.
+// records the library's own module and reports success. The unload frees
+// what the library still holds.
 int WidgetLibraryEntry(EntryReason reason) {
     widgetfolder::RecordModule();
-    if (reason == kProcessDetach) DestroyWidgetFestivalStore();
+    if (reason == kProcessDetach) {
+        DestroyWidgetFestivalStore();
+        widgetfolder::Release();
+    }
     return 1;
 }
 

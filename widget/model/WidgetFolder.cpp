@@ -11,16 +11,20 @@ constexpr size_t kMaxPath = 260;
 // Its address identifies the module (plug-in or program) this code is in.
 const char kModuleAnchor = 0;
 
-// Never destroyed: the library entry also runs while the process exits,
-// after the static objects of the library are gone.
+// Made on first use and freed by Release, not by static destructors: the
+// library entry also runs while the process exits, after the static objects
+// of the library are gone.
+std::u16string* gModuleName = nullptr;
+std::u16string* gOverride = nullptr;
+
 std::u16string& ModuleName() {
-    static auto* name = new std::u16string;
-    return *name;
+    if (!gModuleName) gModuleName = new std::u16string;
+    return *gModuleName;
 }
 
 std::u16string& Override() {
-    static auto* folder = new std::u16string;
-    return *folder;
+    if (!gOverride) gOverride = new std::u16string;
+    return *gOverride;
 }
 
 }  // namespace
@@ -40,5 +44,12 @@ std::u16string Folder() {
 std::u16string File(const char16_t* name) { return Folder() + (name ? name : u""); }
 
 void SetOverride(std::u16string folder) { Override() = std::move(folder); }
+
+void Release() {
+    delete gModuleName;
+    gModuleName = nullptr;
+    delete gOverride;
+    gOverride = nullptr;
+}
 
 }  // namespace widgetfolder

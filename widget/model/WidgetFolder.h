@@ -17,5 +17,8 @@ std::u16string File(const char16_t* name);
 // Overrides the folder of the pictures, the layout and the festival list
 // (tests, tools); empty restores the module's folder.
 void SetOverride(std::u16string folder);
+// Frees the recorded module name and the override (the library's unload:
+// the memory would otherwise outlive the unmapped library's pointers).
+void Release();
 
 }  // namespace widgetfolder
