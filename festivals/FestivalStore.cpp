@@ -2,12 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
 
 #include "festivals/ListFileWriter.h"
 #include "platform/os/DeviceFiles.h"
+#include "platform/os/ReadOpen.h"
 
 namespace {
 
@@ -73,9 +75,12 @@ bool FestivalStore::LoadPath(std::u16string_view path, ListLoadObserver* observe
         return false;
     }
     // Only a regular file is read: a folder, a pipe or a device is found but
-    // cannot be read as a list (and a device might never end).
-    std::FILE* file = os::FileSize(path) >= 0 ? std::fopen(os::MapPath(path).c_str(), "rb") : nullptr;
+    // cannot be read as a list (opening a pipe would wait for a writer, and
+    // a device might never end).
+    std::string why;
+    std::FILE* file = os::OpenRegularStream(os::MapPath(path), &why);
     if (!file) {
+        if (errno == EINVAL) os::LogLine("festival list " + os::MapPath(path) + " not read: " + why);
         // Found but not readable: nothing is added, and that is no failure.
         if (observer) observer->Failed(LoadProblem::Unreadable);
         return true;
@@ -196,7 +201,7 @@ ListFileStamp FestivalStore::StampOf(std::u16string_view path, const std::string
     uint64_t hash = 1469598103934665603ull;
     if (content) {
         for (unsigned char c : *content) hash = (hash ^ c) * 1099511628211ull;
-    } else if (std::FILE* file = std::fopen(native.c_str(), "rb")) {
+    } else if (std::FILE* file = os::OpenRegularStream(native)) {
         std::unique_ptr<char[]> chunk(new char[kReadChunk]);
         size_t n;
         while ((n = std::fread(chunk.get(), 1, kReadChunk, file)) > 0)

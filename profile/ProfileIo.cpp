@@ -10,6 +10,7 @@
 #include "platform/os/DeviceFiles.h"
 #include "platform/os/FaultSim.h"
 #include "platform/os/FileReplace.h"
+#include "platform/os/ReadOpen.h"
 
 namespace profile::io {
 
@@ -31,24 +32,43 @@ bool ReadAll(int fd, size_t size, std::string* bytes) {
     return true;
 }
 
+// Says once per file and reason why a profile was not read (the bindings
+// of one start would otherwise repeat it for every key).
+void LogRefusal(const std::string& native, const std::string& why) {
+    static std::string last;
+    std::string line = "profile " + native + " not read: " + why + "; the defaults apply and it is not written";
+    if (line == last) return;
+    last = line;
+    os::LogLine(line);
+}
+
 // Loads the native file. `writable` (when given) asks for read and write
-// access but settles for reading, reporting which one was had.
+// access but settles for reading, reporting which one was had. Only a
+// regular file of at most kMaxFileBytes is read, and opening never blocks.
 bool LoadNative(std::u16string_view path, bool forWrite, std::string* bytes, bool* writable) {
     ++g_stats.loads;
     if (!os::FileExists(path)) return false;
     std::string native = os::MapPath(path);
     if (os::FaultSim(os::FaultSite::LoadOpen)) return false;
-    int fd = -1;
     bool rw = forWrite || writable;
-    if (rw) fd = ::open(native.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 && !forWrite) {
+    std::string why;
+    int fd = os::OpenRegular(native, rw, &why);
+    if (fd < 0 && rw && !forWrite && errno != EINVAL) {
         rw = false;
-        fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = os::OpenRegular(native, false, &why);
     }
-    if (fd < 0) return false;
+    if (fd < 0) {
+        if (errno == EINVAL) LogRefusal(native, why);
+        return false;
+    }
     struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && !os::FaultSim(os::FaultSite::LoadRead) &&
-              ReadAll(fd, static_cast<size_t>(st.st_size), bytes);
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok && st.st_size > kMaxFileBytes) {
+        LogRefusal(native, std::to_string(st.st_size) + " bytes, more than a profile may hold (" +
+                               std::to_string(kMaxFileBytes) + ")");
+        ok = false;
+    }
+    ok = ok && !os::FaultSim(os::FaultSite::LoadRead) && ReadAll(fd, static_cast<size_t>(st.st_size), bytes);
     ::close(fd);
     if (writable) *writable = ok && rw;
     return ok;

@@ -23,9 +23,15 @@ struct Stats {
 Stats GetStats();
 void ResetStats();
 
+// Largest profile read, in bytes: a complete profile is a few kilobytes. A
+// larger file (or one that is not a regular file) is not read, which makes
+// every setting take its default and leaves the file unwritten; the refusal
+// is logged once.
+constexpr int64_t kMaxFileBytes = 1 << 20;
+
 // Reads the whole file at `path`. Fails when nothing exists there, it is not
-// a regular file, it cannot be opened (for reading and writing when
-// `forWrite`) or read.
+// a regular file, is larger than kMaxFileBytes, cannot be opened (for
+// reading and writing when `forWrite`) or read. Opening never blocks.
 bool LoadFile(std::u16string_view path, bool forWrite, std::string* bytes);
 
 // Gives the file at `path` the content `bytes`, replacing any file of that

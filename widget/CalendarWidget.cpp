@@ -1,6 +1,7 @@
 #include "widget/CalendarWidget.h"
 
 #include <new>
+#include <string>
 
 #include "calendar/LunarDate.h"
 #include "platform/kv/KvPopupMenu.h"
@@ -8,6 +9,7 @@
 #include "platform/kv/base/KvText.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Process.h"
+#include "platform/os/ReadOpen.h"
 #include "platform/shell/ShellWidget.h"
 #include "widget/model/WidgetFolder.h"
 #include "widget/model/RefreshRequest.h"
@@ -259,7 +261,13 @@ int CalendarWidget::OnMouseMove(UINT flags, int x, int y) {
 
 int CalendarWidget::OnLButtonDblClk(UINT flags, int x, int y) {
     const int base = UiWin::OnLButtonDblClk(flags, x, y);
-    if (layout) StartProgram(layout->DoubleClick() ? layout->DoubleClick() : u"");
+    // The skin only names the program: it starts when it is one of the
+    // device's own programs (os::StartDeviceProgram), never one that came
+    // with a skin or lies outside the device root.
+    const char16_t* program = layout ? layout->DoubleClick() : nullptr;
+    std::string why;
+    if (program && *program && !os::StartDeviceProgram(program, &why))
+        os::LogLine("double tap: " + kvtext::ToUtf8(program) + " not started: " + why);
     return base;
 }
 

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/os/ReadOpen.h"
 
 const char KvRun::kUsage[] =
     "  --headless      no window: virtual clock, scripted input\n"
@@ -56,6 +57,9 @@ private:
 };
 
 namespace {
+
+// A touch script longer than this is refused (it is a list of short lines).
+constexpr int64_t kMaxScriptBytes = 16 << 20;
 
 void OnSignal(int) {}  // interrupts the headless sleep, which then ends the run
 
@@ -120,14 +124,12 @@ bool KvRun::Parse(int argc, char** argv, const ExtraOption& extra, std::string* 
 bool KvRun::ReadScript(std::string* error) {
     script_.clear();
     if (options_.script.empty()) return true;
-    struct stat st;
-    std::ifstream in(options_.script, std::ios::binary);
-    if (!in || stat(options_.script.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-        return Fail(error, "cannot read the script " + options_.script);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string why;
-    if (!KvParseTouchScript(text.str(), &script_, &why)) return Fail(error, options_.script + ": " + why);
+    // Only a regular file of sane size: a FIFO would block, a folder is no
+    // empty script.
+    std::string text, why;
+    if (!os::ReadRegularFile(options_.script, kMaxScriptBytes, &text, &why))
+        return Fail(error, "cannot read the script " + options_.script + ": " + why);
+    if (!KvParseTouchScript(text, &script_, &why)) return Fail(error, options_.script + ": " + why);
     return true;
 }
 

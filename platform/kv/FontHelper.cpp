@@ -54,7 +54,8 @@ PangoContext* SharedPangoContext() {
 }  // namespace kv
 
 KvFont::KvFont(int height, int weight, bool italic, bool underline, bool strikeOut)
-    : height_(height < 1 ? 1 : height), weight_(weight), underline_(underline), strikeOut_(strikeOut) {
+    : height_(height < 1 ? 1 : height > kMaxHeight ? kMaxHeight : height), weight_(weight), underline_(underline),
+      strikeOut_(strikeOut) {
     if (weight_ <= 0) weight_ = FW_NORMAL;
     if (weight_ < 100) weight_ = 100;
     if (weight_ > 1000) weight_ = 1000;

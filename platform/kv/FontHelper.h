@@ -10,6 +10,11 @@
 
 class KvFont {
 public:
+    // Heights are clamped to 1..kMaxHeight pixels (Pango's size is an int
+    // in 1/1024 points; a larger height would overflow it), weights to
+    // 100..1000.
+    static constexpr int kMaxHeight = 4096;
+
     KvFont(int height, int weight, bool italic, bool underline, bool strikeOut);
     ~KvFont();
     KvFont(const KvFont&) = delete;

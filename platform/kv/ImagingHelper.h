@@ -1,6 +1,7 @@
 // Pictures. An ImagingHelper holds one picture: a PNG file loaded by path
 // (device, native or relative), or an image of the framework's resource
-// module. A missing, unreadable, corrupt or oversized file leaves it empty;
+// module. A missing, unreadable, corrupt or oversized file, or one that is
+// not a regular file (never waited for), leaves it empty;
 // an empty picture draws nothing. Nothing here ever throws or aborts.
 #pragma once
 #include <cairo.h>
@@ -13,8 +14,13 @@
 
 class ImagingHelper {
 public:
-    // Largest picture accepted, in pixels per side.
+    // Largest picture accepted: pixels per side, pixels in all (decoded at
+    // four bytes each, so 2 MiB; twice the widget's whole 480 x 240 card
+    // fits), and bytes of the file. A larger one is refused and logged, so
+    // that a skin's pictures cannot take more than a few MiB between them.
     static constexpr int kMaxSide = 4096;
+    static constexpr int kMaxPixels = 512 * 1024;
+    static constexpr long kMaxFileBytes = 16 << 20;
 
     ImagingHelper() = default;
     ~ImagingHelper();

@@ -1,10 +1,14 @@
 #include "platform/os/Process.h"
 
+#include <limits.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -41,9 +45,38 @@ std::string ResolveProgram(std::u16string_view path) {
     return {};
 }
 
-int StartProcess(std::u16string_view path) {
-    std::string program = ResolveProgram(path);
-    if (program.empty()) return 0;
+namespace {
+
+// Checks one candidate path of ResolveDeviceProgram.
+std::string DeviceProgramAt(const std::string& native, const std::string& root, std::string* why) {
+    char real[PATH_MAX];
+    if (!::realpath(native.c_str(), real)) {
+        *why = errno == ENOENT ? "no such file" : std::strerror(errno);
+        return {};
+    }
+    std::string resolved = real;
+    if (resolved.size() <= root.size() + 1 || resolved.compare(0, root.size(), root) != 0 ||
+        resolved[root.size()] != '/') {
+        *why = "it resolves to " + resolved + ", outside the device root";
+        return {};
+    }
+    // The first folder below the root, compared without letter case as the
+    // device's paths are.
+    std::string first = resolved.substr(root.size() + 1);
+    first = first.substr(0, first.find('/'));
+    for (char& c : first) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (first == "widgets") {
+        *why = "it resolves to " + resolved + ", inside the widgets folder (skins and widgets are not programs)";
+        return {};
+    }
+    if (!IsExecutableFile(resolved)) {
+        *why = resolved + " is not an executable regular file";
+        return {};
+    }
+    return resolved;
+}
+
+int Spawn(std::string program) {
     char* argv[] = {program.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return 0;
@@ -55,6 +88,46 @@ int StartProcess(std::u16string_view path) {
         }
     }).detach();
     return static_cast<int>(pid);
+}
+
+}  // namespace
+
+std::string ResolveDeviceProgram(std::u16string_view path, std::string* why) {
+    std::string ignored;
+    if (!why) why = &ignored;
+    if (path.empty() || path[0] != u'\\') {
+        *why = "not a device path (it must start with \\)";
+        return {};
+    }
+    char real[PATH_MAX];
+    std::string root = DeviceRoot();
+    if (!::realpath(root.c_str(), real)) {
+        *why = "the device root " + root + " cannot be resolved";
+        return {};
+    }
+    root = real;
+    std::string native = MapPath(path);
+    std::string program = DeviceProgramAt(native, root, why);
+    if (program.empty() && EndsWithExe(native)) {
+        std::string first = *why;
+        program = DeviceProgramAt(native.substr(0, native.size() - 4), root, why);
+        if (program.empty()) *why = first + "; without .exe: " + *why;
+    }
+    return program;
+}
+
+int StartDeviceProgram(std::u16string_view path, std::string* why) {
+    std::string program = ResolveDeviceProgram(path, why);
+    if (program.empty()) return 0;
+    int pid = Spawn(program);
+    if (!pid && why) *why = "it could not be started";
+    return pid;
+}
+
+int StartProcess(std::u16string_view path) {
+    std::string program = ResolveProgram(path);
+    if (program.empty()) return 0;
+    return Spawn(program);
 }
 
 }  // namespace os

@@ -19,6 +19,18 @@ int StartProcess(std::u16string_view path);
 // empty when no executable file is there.
 std::string ResolveProgram(std::u16string_view path);
 
+// Programs named by data (a skin's DoubleClick) start only from the device's
+// own programs: the path must be a device path ("\A\B") that resolves,
+// after ".." and symbolic links, to a regular executable file inside the
+// device root and outside its "\Widgets\" folder, where widgets and their
+// downloaded skins live. There is no PATH search. The ".exe" fallback is
+// tried under the same rule. Returns the resolved native path, or empty
+// with *why saying which rule refused it.
+std::string ResolveDeviceProgram(std::u16string_view path, std::string* why);
+
+// Starts ResolveDeviceProgram's program; its process id, or 0 with *why.
+int StartDeviceProgram(std::u16string_view path, std::string* why);
+
 }  // namespace os
 
 struct PROCESS_INFORMATION {

@@ -15,6 +15,7 @@
 #include "platform/os/DeviceFiles.h"
 #include "platform/os/FaultSim.h"
 #include "platform/os/FileReplace.h"
+#include "platform/os/ReadOpen.h"
 
 struct RegKeyHandle {
     std::string path;  // normalized full path
@@ -175,6 +176,11 @@ LONG OpenDb(bool create, sqlite3** out) {
                      gConn.ino != st.st_ino))
         DropConnection();
     if (!exists && !create) return ERROR_FILE_NOT_FOUND;
+    if (exists && !S_ISREG(st.st_mode)) {
+        // A FIFO or device under the store's name is never opened.
+        LogLine("registry store " + path + " not opened: not a regular file");
+        return ERROR_CANTOPEN;
+    }
     if (!gConn.db) {
         std::string resolved;
         if (LONG r = CheckStoreLinks(path, &resolved); r != ERROR_SUCCESS) return r;

@@ -1,6 +1,7 @@
 // Drawing: DrawText placement and ellipsis (recorded and in pixels), fonts,
 // pictures (good, missing, damaged), UiStatic and snapshots.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -209,8 +210,14 @@ TEST_F(PictureTest, MissingOrDamagedPicturesDrawNothing) {
     Write("truncated.png", good_.substr(0, good_.size() / 2));
     Write("huge.png", bigHeader);  // claims 65536 x 65536
     Write("empty.png", "");
-    for (const char16_t* path :
-         {u"\\missing.png", u"\\garbage.png", u"\\truncated.png", u"\\huge.png", u"\\empty.png", u"\\", u""}) {
+    mkfifo((dir_ + "/fifo.png").c_str(), 0644);  // opening it for reading used to wait for a writer
+    // Within the side limit, but more pixels than a picture may decode to
+    // (four of these took 285 MB before).
+    cairo_surface_t* big = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1024, 1024);
+    cairo_surface_write_to_png(big, (dir_ + "/toomany.png").c_str());
+    cairo_surface_destroy(big);
+    for (const char16_t* path : {u"\\missing.png", u"\\garbage.png", u"\\truncated.png", u"\\huge.png",
+                                 u"\\empty.png", u"\\fifo.png", u"\\toomany.png", u"\\", u""}) {
         SCOPED_TRACE(std::string(path, path + std::char_traits<char16_t>::length(path)));
         HeadlessFixture f;
         ImagingHelper pic;
@@ -228,6 +235,21 @@ TEST_F(PictureTest, MissingOrDamagedPicturesDrawNothing) {
     ImagingHelper pic;
     EXPECT_FALSE(pic.LoadImageW(nullptr));
     EXPECT_FALSE(pic.LoadImageW(GetKvResV2ModuleHandle(), 99999));
+}
+
+TEST_F(PictureTest, PicturesUpToTheDecodedLimitLoad) {
+    // The widget's whole card at twice its size fits, and so does a picture
+    // of exactly the limit.
+    for (auto [w, h] : {std::pair{960, 480}, std::pair{1024, 512}, std::pair{4096, 128}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        ASSERT_LE(w * h, ImagingHelper::kMaxPixels);
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_surface_write_to_png(s, (dir_ + "/ok.png").c_str());
+        cairo_surface_destroy(s);
+        ImagingHelper pic;
+        EXPECT_TRUE(pic.LoadImageW(u"\\ok.png"));
+        EXPECT_EQ(pic.GetWidth(), w);
+    }
 }
 
 TEST_F(PictureTest, ResourceImagesAndContainer) {

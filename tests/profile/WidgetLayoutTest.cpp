@@ -36,6 +36,46 @@ struct BatchSwitch {
     ~BatchSwitch() { profile::io::Batch::SetEnabled(true); }
 };
 
+// Measured before: a profile cost about 0.5 s per MB on every start, with no
+// cap. Up to the cap it is read; beyond it nothing is read or written, the
+// defaults apply and the refusal is logged.
+TEST(WidgetLayout, ProfilesBeyondTheSizeCapAreNeitherReadNorWritten) {
+    const struct {
+        int64_t size;
+        int32_t width;  // as read
+        bool logged;
+    } kCases[] = {
+        {profile::io::kMaxFileBytes, 3, false},
+        {profile::io::kMaxFileBytes + 2, 4, true},
+    };
+    // A complete profile (so nothing is added to it) with one hand edit,
+    // then a long junk section up to the size.
+    auto utf16 = [](const std::string& utf8) {
+        std::string out;
+        for (char16_t u : kvtext::FromUtf8(utf8)) out += std::string{char(u & 0xFF), char(u >> 8)};
+        return out;
+    };
+    std::string complete = kExpectedFirstStart;
+    const size_t at = complete.find(utf16("Width=4"));
+    ASSERT_NE(at, std::string::npos);
+    complete.replace(at, utf16("Width=3").size(), utf16("Width=3"));
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.size);
+        TempDir dir;
+        std::string bytes = complete + utf16("\r\n[Junk]\r\n  X=");
+        bytes.resize(static_cast<size_t>(c.size), 'a');
+        WriteBytes(IniFile(dir), bytes);
+        testing::internal::CaptureStderr();
+        WidgetLayout layout(IniPath(dir).c_str());
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(layout.Width(), c.width);
+        EXPECT_EQ(log.find("more than a profile may hold") != std::string::npos, c.logged) << log;
+        if (c.logged) {
+            EXPECT_EQ(ReadBytes(IniFile(dir)), bytes);  // nothing written
+        }
+    }
+}
+
 TEST(WidgetLayout, FirstStartWritesEveryDefault) {
     ASSERT_GT(kExpectedFirstStart.size(), 2000u);
     for (bool batched : {true, false}) {

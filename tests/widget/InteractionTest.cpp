@@ -469,16 +469,60 @@ protected:
 
 TEST_F(Launching, DoubleTapStartsTheSkinsProgramOnce) {
     HarnessOptions o;
-    o.ini = "[Widget]\r\nDoubleClick=\\Widgets\\Moonleaf\\cal.exe\r\n";
+    o.ini = "[Widget]\r\nDoubleClick=\\Disk\\Programs\\cal.exe\r\n";
     WidgetHarness h(o);
-    InstallRecorder(h.root.WidgetFolder() + "/cal");
+    std::filesystem::create_directories(h.root.Path() + "/Disk/Programs");
+    InstallRecorder(h.root.Path() + "/Disk/Programs/cal");
     h.Tick();
     h.Tap(400, 225);
     h.Tap(400, 225);  // the second tap within 400 ms is the double tap
     h.RunMs(500);
     const auto starts = WaitForStarts(marker, 1);
     ASSERT_EQ(starts.size(), 1u);
-    EXPECT_NE(starts[0].find("/Widgets/Moonleaf/cal"), std::string::npos) << starts[0];
+    EXPECT_NE(starts[0].find("/Disk/Programs/cal"), std::string::npos) << starts[0];
+}
+
+// Measured before: each of these ran on a double tap, as the user of the
+// home screen. A skin may only name one of the device's own programs.
+TEST_F(Launching, DoubleTapNeverStartsAProgramOfTheSkinOrFromOutside) {
+    const std::string outside = (std::filesystem::temp_directory_path() /
+                                 ("widget-outside-" + std::to_string(getpid()) + ".sh")).string();
+    std::string up;
+    for (int i = 0; i < 12; ++i) up += "\\..";
+    std::string outsideBack = outside;
+    for (char& c : outsideBack)
+        if (c == '/') c = '\\';
+    const struct {
+        const char* name;
+        std::string program;
+    } kCases[] = {
+        {"escape with ..", up + outsideBack},
+        {"absolute native path", outside},
+        {"relative path", "cal.sh"},
+        {"shipped in the skin's image folder", "\\Widgets\\Moonleaf\\image\\cal.sh"},
+        {"link planted beside the profile", "\\Widgets\\Moonleaf\\cal"},
+    };
+    InstallRecorder(outside);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        HarnessOptions o;
+        o.ini = "[Widget]\r\nDoubleClick=" + c.program + "\r\n";
+        o.prepare = [&](const std::string& folder) {
+            InstallRecorder(folder + "/image/cal.sh");
+            std::filesystem::create_symlink(outside, folder + "/cal");
+        };
+        WidgetHarness h(o);
+        testing::internal::CaptureStderr();
+        h.Tick();
+        h.Tap(400, 225);
+        h.Tap(400, 225);
+        h.RunMs(500);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(WaitForStarts(marker, 0).empty());
+        EXPECT_NE(log.find("double tap: "), std::string::npos) << log;
+        EXPECT_NE(log.find(" not started: "), std::string::npos) << log;
+    }
+    std::filesystem::remove(outside);
 }
 
 TEST_F(Launching, EmptyDoubleClickStartsNothing) {

@@ -59,9 +59,13 @@ int RunList(int argc, char** argv) {
         return moonleaf::kUsageError;
     }
 
+    std::u16string filePath, outPath;
+    if (!moonleaf::FileNameArg("list", file, &filePath) || (out && !moonleaf::FileNameArg("list", out, &outPath)))
+        return moonleaf::kUsageError;
+
     FestivalStore store;
     SkipList observer;
-    store.Load(kvtext::FromUtf8(file), &observer);
+    store.Load(filePath, &observer);
     for (int32_t k = kFirstKind; k <= kLastKind; ++k) {
         const std::string kind = Utf8(SectionName(k));
         for (unsigned i = 0; i < store.ListCount(k); ++i) {
@@ -82,7 +86,7 @@ int RunList(int argc, char** argv) {
     if (out) {
         // Written where asked; a link there is followed (unless it would
         // carry a write below the device root out of it).
-        if (os::FileResult r = SaveListFile(store, kvtext::FromUtf8(out)); !r) {
+        if (os::FileResult r = SaveListFile(store, outPath); !r) {
             std::fflush(stdout);
             std::fprintf(stderr, "moonleaf list: cannot write %s: %s\n", out,
                          (r.path == out ? r.Reason() : r.Message()).c_str());

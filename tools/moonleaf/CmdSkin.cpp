@@ -6,6 +6,7 @@
 
 #include "platform/kv/base/KvText.h"
 #include "platform/os/DeviceFiles.h"
+#include "platform/os/ReadOpen.h"
 #include "tools/moonleaf/CommandRegistry.h"
 #include "widget/model/WidgetLayout.h"
 
@@ -21,7 +22,7 @@ std::u16string SkinPath(const std::u16string& folder) {
 }
 
 bool HasMark(const std::u16string& path) {
-    FILE* f = std::fopen(os::MapPath(path).c_str(), "rb");
+    FILE* f = os::OpenRegularStream(os::MapPath(path));
     if (!f) return false;
     unsigned char mark[2] = {0, 0};
     size_t got = std::fread(mark, 1, 2, f);
@@ -34,7 +35,8 @@ int RunSkin(int argc, char** argv) {
         std::fprintf(stderr, "usage: moonleaf skin FOLDER\n");
         return moonleaf::kUsageError;
     }
-    std::u16string folder = kvtext::FromUtf8(argv[1]);
+    std::u16string folder;
+    if (!moonleaf::FileNameArg("skin", argv[1], &folder)) return moonleaf::kUsageError;
     if (!os::IsDirectory(folder)) {
         std::fprintf(stderr, "moonleaf skin: no folder '%s'\n", argv[1]);
         return 1;

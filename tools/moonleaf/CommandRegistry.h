@@ -26,4 +26,10 @@ struct RegisterCommand {
 // Exit status for malformed arguments.
 constexpr int kUsageError = 2;
 
+// A file or folder name from the command line as the device's UTF-16 path.
+// Names are bytes; one that is not valid UTF-8 has no such form and would
+// name another file, so it is refused: false after a message naming
+// `command` (the caller then exits with kUsageError).
+bool FileNameArg(const char* command, const char* arg, std::u16string* out);
+
 }  // namespace moonleaf

@@ -12,24 +12,35 @@
 #include "profile/ProfileSetting.h"
 #include "profile/SettingsProfile.h"
 
+// Sane ranges of a skin's numbers. The accessors below clamp each value into
+// its range, so that no skin can hand the drawing an overflowing rectangle
+// or font size; the settings themselves keep what the file says.
+namespace skinrange {
+constexpr int32_t kMaxPlace = 4096;     // |X|, |Y| and W, H: pixels
+constexpr int32_t kMaxFontSize = 480;   // pixels, the screen's width
+constexpr int32_t kMaxWeight = 1000;
+constexpr int32_t kColorBits = 0x00FFFFFF;  // 0x00BBGGRR
+constexpr int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
+}  // namespace skinrange
+
 // The integer keys of one text line, in binding order: X, Y, W, H, FontSize,
 // Color (Day: Color1, Color2), Alignment, Weight, Show. Outside Day the
 // second colour stays unbound.
 struct TextLayout {
     profile::ProfileSetting x, y, w, h, fontSize, color, color2, alignment, weight, show;
 
-    int32_t X() const { return x.IntValue(); }
-    int32_t Y() const { return y.IntValue(); }
-    int32_t W() const { return w.IntValue(); }
-    int32_t H() const { return h.IntValue(); }
-    int32_t FontSize() const { return fontSize.IntValue(); }
+    int32_t X() const { return skinrange::Clamp(x.IntValue(), -skinrange::kMaxPlace, skinrange::kMaxPlace); }
+    int32_t Y() const { return skinrange::Clamp(y.IntValue(), -skinrange::kMaxPlace, skinrange::kMaxPlace); }
+    int32_t W() const { return skinrange::Clamp(w.IntValue(), 0, skinrange::kMaxPlace); }
+    int32_t H() const { return skinrange::Clamp(h.IntValue(), 0, skinrange::kMaxPlace); }
+    int32_t FontSize() const { return skinrange::Clamp(fontSize.IntValue(), 0, skinrange::kMaxFontSize); }
     // Colour reference 0x00BBGGRR: Color, or Day's Color1 (Monday to Friday).
-    int32_t Color() const { return color.IntValue(); }
+    int32_t Color() const { return color.IntValue() & skinrange::kColorBits; }
     // Day's Color2 (Saturday and Sunday); 0 in the other sections.
-    int32_t Color2() const { return color2.IntValue(); }
+    int32_t Color2() const { return color2.IntValue() & skinrange::kColorBits; }
     // DrawText format flags (5 = centred both ways).
     int32_t Alignment() const { return alignment.IntValue(); }
-    int32_t Weight() const { return weight.IntValue(); }
+    int32_t Weight() const { return skinrange::Clamp(weight.IntValue(), 0, skinrange::kMaxWeight); }
     bool Shown() const { return show.IntValue() != 0; }
 };
 
@@ -37,10 +48,10 @@ struct TextLayout {
 struct ImageLayout {
     profile::ProfileSetting x, y, w, h, show;
 
-    int32_t X() const { return x.IntValue(); }
-    int32_t Y() const { return y.IntValue(); }
-    int32_t W() const { return w.IntValue(); }
-    int32_t H() const { return h.IntValue(); }
+    int32_t X() const { return skinrange::Clamp(x.IntValue(), -skinrange::kMaxPlace, skinrange::kMaxPlace); }
+    int32_t Y() const { return skinrange::Clamp(y.IntValue(), -skinrange::kMaxPlace, skinrange::kMaxPlace); }
+    int32_t W() const { return skinrange::Clamp(w.IntValue(), 0, skinrange::kMaxPlace); }
+    int32_t H() const { return skinrange::Clamp(h.IntValue(), 0, skinrange::kMaxPlace); }
     bool Shown() const { return show.IntValue() != 0; }
 };
 

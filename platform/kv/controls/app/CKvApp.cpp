@@ -13,6 +13,7 @@
 #include "platform/kv/controls/CKvWnd.h"
 #include "platform/kv/controls/KvDialogScript.h"
 #include "platform/kv/controls/KvDrawControl.h"
+#include "platform/os/ReadOpen.h"
 
 namespace {
 
@@ -41,13 +42,10 @@ private:
     std::unique_ptr<KvBackend> inner_;
 };
 
-bool ReadFile(const std::string& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    *text = s.str();
-    return true;
+// An answers file is a short list of lines; anything that is not a regular
+// file (a FIFO would block) or is far too large is refused.
+bool ReadFile(const std::string& path, std::string* text, std::string* why) {
+    return os::ReadRegularFile(path, 1 << 20, text, why);
 }
 
 // Parses an answers file into the dialog script. False with `error` set.
@@ -134,9 +132,9 @@ int WinMain(int argc, char** argv) {
         return 1;
     }
     if (!answers.empty()) {
-        std::string text;
-        if (!ReadFile(answers, &text)) {
-            std::fprintf(stderr, "cannot read answers %s\n", answers.c_str());
+        std::string text, why;
+        if (!ReadFile(answers, &text, &why)) {
+            std::fprintf(stderr, "cannot read answers %s: %s\n", answers.c_str(), why.c_str());
             return 2;
         }
         if (!LoadAnswers(text, &error)) {
