@@ -14,13 +14,10 @@ namespace profile {
 
 namespace {
 
-// Loads the file at `path`, checks its mark and gives its text: every unit
-// after the mark. An odd last byte is read as the low byte of a unit whose
-// high byte is 0 (as the zero padding after the file's end gives it), so a
-// rewrite keeps whole units.
-bool LoadText(const char16_t* path, bool forWrite, std::u16string* text) {
-    std::string bytes;
-    if (!io::LoadFile(path, forWrite, &bytes)) return false;
+// A profile's text after the mark, decoded from its bytes. An odd last byte
+// is read as the low byte of a unit whose high byte is 0 (as the zero
+// padding after the file's end gives it), so a rewrite keeps whole units.
+bool Decode(const std::string& bytes, std::u16string* text) {
     if (bytes.size() < 2) return false;
     if (static_cast<unsigned char>(bytes[0]) != 0xFF || static_cast<unsigned char>(bytes[1]) != 0xFE)
         return false;
@@ -32,6 +29,32 @@ bool LoadText(const char16_t* path, bool forWrite, std::u16string* text) {
         (*text)[i] = static_cast<char16_t>(lo | hi << 8);
     }
     return true;
+}
+
+// A loaded text with its section index. Inside an io::Batch one text serves
+// every operation until the content changes, so that binding a whole
+// layout decodes and indexes the file once instead of once per key.
+struct Loaded {
+    uint64_t version = 0;  // the batch content it was made from; 0: none
+    bool ok = false;
+    std::u16string text;
+    SectionIndex index;
+};
+
+// Loads the file at `path`, checks its mark and gives its text: every unit
+// after the mark.
+const Loaded* LoadText(const char16_t* path, bool forWrite, Loaded* own) {
+    static Loaded cached;
+    std::string scratch;
+    const std::string* bytes = nullptr;
+    uint64_t version = 0;
+    if (!io::LoadFileShared(path, forWrite, &scratch, &bytes, &version)) return nullptr;
+    if (version != 0 && version == cached.version) return cached.ok ? &cached : nullptr;
+    Loaded* out = version != 0 ? &cached : own;
+    out->version = version;
+    out->ok = Decode(*bytes, &out->text);
+    out->index = out->ok ? SectionIndex(out->text) : SectionIndex();
+    return out->ok ? out : nullptr;
 }
 
 std::string Encode(std::u16string_view text) {
@@ -51,10 +74,11 @@ std::string Encode(std::u16string_view text) {
 bool ProfileReadString(const char16_t* section, const char16_t* key, char16_t** result,
                        const char16_t* path) {
     if (!section || !key || !result || !path || !*section) return false;
-    std::u16string text;
-    if (!LoadText(path, false, &text)) return false;
+    Loaded own;
+    const Loaded* file = LoadText(path, false, &own);
+    if (!file) return false;
     std::u16string value;
-    if (!ReadValue(text, section, key, &value)) return false;
+    if (!ReadValue(file->text, file->index, section, key, &value)) return false;
     auto* copy = new char16_t[value.size() + 1]();
     std::memcpy(copy, value.data(), value.size() * sizeof(char16_t));
     *result = copy;
@@ -67,9 +91,10 @@ bool ProfileWriteString(const char16_t* section, const char16_t* key, const char
                         const char16_t* path) {
     // An absent value or an absent or empty key has no line to write.
     if (!section || !key || !value || !path || !*section || !*key) return false;
-    std::u16string text;
-    if (!LoadText(path, true, &text)) return false;
-    return io::ReplaceFile(path, Encode(ApplyWrite(text, section, key, value)));
+    Loaded own;
+    const Loaded* file = LoadText(path, true, &own);
+    if (!file) return false;
+    return io::ReplaceFile(path, Encode(ApplyWrite(file->text, section, key, value)));
 }
 
 bool ProfileReadInt(const char16_t* section, const char16_t* key, int32_t* result,

@@ -1,5 +1,7 @@
 #include "profile/ProfileFormat.h"
 
+#include <vector>
+
 namespace profile {
 
 namespace {
@@ -50,6 +52,57 @@ bool FindSection(std::u16string_view text, std::u16string_view name, SectionExte
     }
 }
 
+// A header is a line "[name]" ended by LF, CR LF or the end of the text; the
+// name is what lies between the line's '[' and its last ']'. Names holding
+// a bracket or a line break are not indexed (Find searches those the slow
+// way): for all others the first such line is what FindSection finds, since
+// a framed occurrence of such a name is exactly a header line holding it.
+SectionIndex::SectionIndex(std::u16string_view text) {
+    const size_t n = text.size();
+    // Line-starting '[' positions, in order; each section ends at the next.
+    std::vector<size_t> opens;
+    for (size_t p = 0; p < n;) {
+        if (text[p] == u'[') opens.push_back(p);
+        size_t lf = text.find(u'\n', p);
+        if (lf == npos) break;
+        p = lf + 1;
+    }
+    for (size_t i = 0; i < opens.size(); ++i) {
+        const size_t open = opens[i];
+        size_t lf = text.find(u'\n', open);
+        size_t lineEnd = lf == npos ? n : lf;
+        size_t close;
+        if (lf == npos) close = n - 1;                       // "]" at the end of the text
+        else if (lineEnd > open + 1 && text[lineEnd - 1] == u'\r') close = lineEnd - 2;  // "]\r\n"
+        else close = lineEnd - 1;                            // "]\n"
+        if (close <= open + 1 || close >= n || text[close] != u']') continue;
+        std::u16string_view name = text.substr(open + 1, close - open - 1);
+        if (name.find_first_of(u"[]\r\n") != npos) continue;
+        if (first_.count(std::u16string(name))) continue;
+        SectionExtent ext;
+        ext.begin = close + 1;
+        // As FindSection: the next line-starting '[' that is not the
+        // text's last unit; only the first one after the header counts.
+        if (i + 1 < opens.size() && opens[i + 1] < n - 1) {
+            ext.end = opens[i + 1];
+            ext.last = false;
+        } else {
+            ext.end = n;
+            ext.last = true;
+        }
+        first_.emplace(name, ext);
+    }
+}
+
+bool SectionIndex::Find(std::u16string_view text, std::u16string_view name, SectionExtent* out) const {
+    if (name.empty()) return false;
+    if (name.find_first_of(u"[]\r\n") != npos) return FindSection(text, name, out);
+    auto it = first_.find(std::u16string(name));
+    if (it == first_.end()) return false;
+    *out = it->second;
+    return true;
+}
+
 bool FindKey(std::u16string_view text, const SectionExtent& section, std::u16string_view key,
              size_t* keyAt) {
     if (key.empty()) return false;
@@ -80,6 +133,17 @@ bool ReadValue(std::u16string_view text, std::u16string_view section, std::u16st
     SectionExtent ext;
     size_t keyAt;
     if (!FindSection(text, section, &ext) || !FindKey(text, ext, key, &keyAt)) return false;
+    size_t b, e;
+    ValueRange(text, keyAt, key.size(), &b, &e);
+    value->assign(text.substr(b, e - b));
+    return true;
+}
+
+bool ReadValue(std::u16string_view text, const SectionIndex& index, std::u16string_view section,
+               std::u16string_view key, std::u16string* value) {
+    SectionExtent ext;
+    size_t keyAt;
+    if (!index.Find(text, section, &ext) || !FindKey(text, ext, key, &keyAt)) return false;
     size_t b, e;
     ValueRange(text, keyAt, key.size(), &b, &e);
     value->assign(text.substr(b, e - b));

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace profile {
 
@@ -33,6 +34,19 @@ struct SectionExtent {
 // never found.
 bool FindSection(std::u16string_view text, std::u16string_view name, SectionExtent* out);
 
+// Every section header of a text, found in one pass over it, so that a
+// search for a section costs the same however long the text is. Find gives
+// the same answer as FindSection over the text the index was made from.
+class SectionIndex {
+public:
+    SectionIndex() = default;
+    explicit SectionIndex(std::u16string_view text);
+    bool Find(std::u16string_view text, std::u16string_view name, SectionExtent* out) const;
+
+private:
+    std::unordered_map<std::u16string, SectionExtent> first_;  // by name, the first header
+};
+
 // Finds the key inside the section; *keyAt receives the key's first unit.
 // An empty key is never found.
 bool FindKey(std::u16string_view text, const SectionExtent& section, std::u16string_view key,
@@ -44,6 +58,9 @@ void ValueRange(std::u16string_view text, size_t keyAt, size_t keyLen, size_t* b
 // Section and key search, then the value. False when either is not found.
 bool ReadValue(std::u16string_view text, std::u16string_view section, std::u16string_view key,
                std::u16string* value);
+// The same through the text's section index.
+bool ReadValue(std::u16string_view text, const SectionIndex& index, std::u16string_view section,
+               std::u16string_view key, std::u16string* value);
 
 // The text after setting the key's value (section and key must be non-empty):
 //   key found             -> the old value replaced in place

@@ -98,22 +98,43 @@ bool ReplaceNative(std::u16string_view path, std::string_view bytes) {
 Stats GetStats() { return g_stats; }
 void ResetStats() { g_stats = {}; }
 
+uint64_t g_lastVersion = 0;
+
+bool Batch::Ready(bool forWrite) {
+    if (!loaded_) {
+        loaded_ = true;
+        readOk_ = LoadNative(path_, false, &bytes_, &writeOk_);
+        version_ = ++g_lastVersion;
+    }
+    return readOk_ && (!forWrite || writeOk_);
+}
+
 bool LoadFile(std::u16string_view path, bool forWrite, std::string* bytes) {
     if (Batch* b = Batch::ActiveFor(path)) {
-        if (!b->loaded_) {
-            b->loaded_ = true;
-            b->readOk_ = LoadNative(path, false, &b->bytes_, &b->writeOk_);
-        }
-        if (!b->readOk_ || (forWrite && !b->writeOk_)) return false;
+        if (!b->Ready(forWrite)) return false;
         *bytes = b->bytes_;
         return true;
     }
     return LoadNative(path, forWrite, bytes, nullptr);
 }
 
+bool LoadFileShared(std::u16string_view path, bool forWrite, std::string* scratch, const std::string** bytes,
+                    uint64_t* version) {
+    if (Batch* b = Batch::ActiveFor(path)) {
+        if (!b->Ready(forWrite)) return false;
+        *bytes = &b->bytes_;
+        *version = b->version_;
+        return true;
+    }
+    *bytes = scratch;
+    *version = 0;
+    return LoadNative(path, forWrite, scratch, nullptr);
+}
+
 bool ReplaceFile(std::u16string_view path, std::string_view bytes) {
     if (Batch* b = Batch::ActiveFor(path)) {
         b->bytes_.assign(bytes);
+        b->version_ = ++g_lastVersion;
         b->loaded_ = b->readOk_ = b->writeOk_ = true;
         b->dirty_ = true;
         return true;

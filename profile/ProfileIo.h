@@ -34,6 +34,13 @@ constexpr int64_t kMaxFileBytes = 1 << 20;
 // reading and writing when `forWrite`) or read. Opening never blocks.
 bool LoadFile(std::u16string_view path, bool forWrite, std::string* bytes);
 
+// LoadFile without the copy: inside a batch *bytes points at the batch's
+// copy (valid until the next load or replacement of the file) and *version
+// is a number no other content of a batch has had; outside a batch the file
+// is read into *scratch, *bytes points there and *version is 0.
+bool LoadFileShared(std::u16string_view path, bool forWrite, std::string* scratch, const std::string** bytes,
+                    uint64_t* version);
+
 // Gives the file at `path` the content `bytes`, replacing any file of that
 // name as os::ReplaceFile does (keeping its permissions; through a symbolic
 // link, the file it names is replaced, never one outside the device root).
@@ -62,6 +69,9 @@ public:
 
 private:
     friend bool LoadFile(std::u16string_view, bool, std::string*);
+    friend bool LoadFileShared(std::u16string_view, bool, std::string*, const std::string**, uint64_t*);
+    // Loads the file on first use; true when it may be used as asked.
+    bool Ready(bool forWrite);
     static Batch* ActiveFor(std::u16string_view path);
     friend bool ReplaceFile(std::u16string_view, std::string_view);
     bool active_ = false;
@@ -72,6 +82,7 @@ private:
     bool writeOk_ = false; // and opened for writing
     bool dirty_ = false;
     std::string bytes_;
+    uint64_t version_ = 0;  // changes with every new content of bytes_
 };
 
 }  // namespace profile::io

@@ -81,6 +81,9 @@ cairo_surface_t* LoadPngFile(const std::string& nativePath) {
         cairo_surface_destroy(s);
         s = nullptr;
     }
+    // Cairo keeps a copy of the whole file with the surface (for printing
+    // back ends); pictures here are only drawn, so it goes.
+    if (s) cairo_surface_set_mime_data(s, CAIRO_MIME_TYPE_PNG, nullptr, 0, nullptr, nullptr);
     return s;
 }
 

@@ -16,11 +16,12 @@ class ImagingHelper {
 public:
     // Largest picture accepted: pixels per side, pixels in all (decoded at
     // four bytes each, so 2 MiB; twice the widget's whole 480 x 240 card
-    // fits), and bytes of the file. A larger one is refused and logged, so
-    // that a skin's pictures cannot take more than a few MiB between them.
+    // fits), and bytes of the file (twice the pixels' raw size). A larger
+    // one is refused and logged, so that a skin's pictures cannot take more
+    // than a few MiB between them.
     static constexpr int kMaxSide = 4096;
     static constexpr int kMaxPixels = 512 * 1024;
-    static constexpr long kMaxFileBytes = 16 << 20;
+    static constexpr long kMaxFileBytes = 4 << 20;
 
     ImagingHelper() = default;
     ~ImagingHelper();

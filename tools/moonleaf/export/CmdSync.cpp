@@ -40,7 +40,8 @@ constexpr int kUnreachable = 3;
 
 // The first line of an owner-only regular file.
 bool ReadPasswordFile(const char* path, std::string* password, std::string* error) {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // O_NONBLOCK: a FIFO under the name is refused below instead of waited on.
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         *error = std::string("cannot open the password file '") + path + "': " + std::strerror(errno);
         return false;
