@@ -12,6 +12,41 @@ namespace {
 
 std::string U8(std::u16string_view s) { return kvtext::ToUtf8(s); }
 
+// The section index must find exactly what the scan finds, on texts that
+// bend the header rules (line ends, brackets, repeats, the text's end).
+TEST(ProfileFormat, SectionIndexAgreesWithTheScan) {
+    const std::u16string_view kTexts[] = {
+        u"[A]\r\n  k=v\r\n[B]\r\n  k=w",
+        u"[A]\n[A]\n[B]",                 // a repeated header: the first counts
+        u"x[A]\n[A]\r\n",                // not at a line start, then at one
+        u"[A]\r",                          // CR at the end does not end the line
+        u"[A]\r\r\n[B]\n",               // two CRs
+        u"[A]]\n[A]\n",                   // a name with a bracket (not indexed)
+        u"[A]x\n[A] \n[A]\n[",           // a '[' as the text's last unit ends nothing
+        u"[A]\n[\n[B]\n",
+        u"[]\n[A]",                        // an empty header
+        u"\n[A]\n[\r\n",
+        u"[A\n]\n[A]\n",
+        u"",
+    };
+    const std::u16string_view kNames[] = {u"A", u"B", u"A]", u"[A", u"", u"C", u"A\n"};
+    for (std::u16string_view text : kTexts) {
+        SCOPED_TRACE(U8(text));
+        profile::SectionIndex index(text);
+        for (std::u16string_view name : kNames) {
+            SCOPED_TRACE(U8(name));
+            profile::SectionExtent scan, indexed;
+            bool found = profile::FindSection(text, name, &scan);
+            ASSERT_EQ(index.Find(text, name, &indexed), found);
+            if (found) {
+                EXPECT_EQ(indexed.begin, scan.begin);
+                EXPECT_EQ(indexed.end, scan.end);
+                EXPECT_EQ(indexed.last, scan.last);
+            }
+        }
+    }
+}
+
 TEST(ProfileFormat, Read) {
     const struct {
         const char* name;
