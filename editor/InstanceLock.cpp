@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/os/DeviceFiles.h"
+#include "platform/os/ReadOpen.h"
 
 InstanceLock::~InstanceLock() { Release(); }
 
@@ -32,7 +33,7 @@ InstanceLock::Result InstanceLock::Acquire(std::u16string_view path) {
 
 int InstanceLock::HolderPid(std::u16string_view path) {
     const std::string native = os::MapPath(path);
-    std::FILE* f = native.empty() ? nullptr : std::fopen(native.c_str(), "r");
+    std::FILE* f = native.empty() ? nullptr : os::OpenRegularStream(native);
     if (!f) return 0;
     int pid = 0;
     if (std::fscanf(f, "%d", &pid) != 1) pid = 0;

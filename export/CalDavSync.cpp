@@ -13,6 +13,7 @@
 
 #include "export/Digest.h"
 #include "export/IcsWriter.h"
+#include "platform/os/ReadOpen.h"
 
 namespace calexport {
 
@@ -53,12 +54,13 @@ std::string StatePath(const std::string& url, const std::string& user) {
 //   NAME \t ETAG \t DIGEST               one line per resource this client wrote
 bool LoadState(const std::string& path, SyncState* state, std::string* error) {
     state->clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text, why;
+    if (!os::ReadRegularFile(path, 64 << 20, &text, &why)) {
         if (errno == ENOENT) return true;
-        *error = "cannot read the sync state '" + path + "': " + std::strerror(errno);
+        *error = "cannot read the sync state '" + path + "': " + why;
         return false;
     }
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;

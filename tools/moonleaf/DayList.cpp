@@ -1,11 +1,13 @@
 #include "tools/moonleaf/DayList.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "festivals/FestivalStore.h"
+#include "platform/os/ReadOpen.h"
 
 namespace moonleaf {
 
@@ -16,8 +18,10 @@ bool LoadDayList(const char* list, FestivalStore* store, FestivalStore** dayStor
         std::error_code ec;
         if (!std::filesystem::is_regular_file(list, ec)) return false;
         // Found but unreadable: an empty list, as the widget would have.
-        std::ifstream in(list, std::ios::binary);
-        loaded = store->LoadBytes(in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string());
+        // (Opened without blocking, should it have become a FIFO meanwhile.)
+        std::string bytes;
+        if (!os::ReadRegularFile(list, INT64_MAX, &bytes)) bytes.clear();
+        loaded = store->LoadBytes(bytes);
     } else {
         loaded = store->Load(FestivalStore::kDefaultListPath);
     }
