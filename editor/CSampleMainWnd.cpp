@@ -44,10 +44,17 @@ int CSampleMainWnd::OnInitDialog() {
     const int h = GetHeight();
 
     categoryBar.SetID(kCategoryBarId);
-    categoryBar.SetPos(0, 0, w, 64, 0);
+    // The bar leaves the top right corner to the close button: without a
+    // window manager (a phone-like screen, a bare X server) it is the only
+    // way to close the editor.
+    categoryBar.SetPos(0, 0, w - kCloseSize, 64, 0);
     for (int i = 0; i < editor::kCategoryCount; ++i)
         categoryBar.SetButton(i, true, true, editor::CategoryName(i));
     AddUiWin(&categoryBar);
+
+    closeButton.SetID(kCloseId);
+    closeButton.SetPos(w - kCloseSize, 0, kCloseSize, 64, 0);
+    AddUiWin(&closeButton);
 
     subCategoryBar.SetID(kSubCategoryBarId);
     subCategoryBar.SetPos(0, 64, w, 64, 0);
@@ -120,6 +127,11 @@ LRESULT CSampleMainWnd::OnControlCommand(WPARAM wParam, LPARAM lParam) {
         case kSubCategoryBarId:
             SelectCategory(CurrentCategory(), index);
             Invalidate(nullptr, FALSE);
+            break;
+        case kCloseId:
+            // The same way as the window manager's close: the loop's close
+            // guard (ConfirmClose) decides.
+            KvRequestClose();
             break;
         case kToolbarId:
             if (index == 0) {

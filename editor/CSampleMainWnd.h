@@ -1,6 +1,7 @@
 // CSampleMainWnd: Brimwell's main window.
 //
-//   y = 0      category bar (101)       生日 | 节假日 | 提醒
+//   y = 0      category bar (101)       生日 | 节假日 | 提醒       close (105): ×
+//                                       (W - 64 wide)              64 x 64 at the right
 //   y = 64     sub-category bar (102)   the category's sub-categories
 //   y = 128    festival list (103)      480 wide, down to H - 65
 //   y = H - 70 toolbar (104)            选择 | 新建 | 保存   (normal mode)
@@ -13,6 +14,7 @@
 #include <memory>
 
 #include "editor/FestivalItemCollection.h"
+#include "editor/UiCloseButton.h"
 #include "editor/UiFestivalList.h"
 #include "platform/kv/controls/CKvWnd.h"
 #include "platform/kv/controls/UiButtonBar.h"
@@ -24,6 +26,9 @@ public:
     static constexpr UINT kSubCategoryBarId = 102;
     static constexpr UINT kListId = 103;
     static constexpr UINT kToolbarId = 104;
+    static constexpr UINT kCloseId = 105;
+    // The close button's side: a comfortable tap target.
+    static constexpr int kCloseSize = 64;
 
     CSampleMainWnd();
     ~CSampleMainWnd() override;
@@ -49,7 +54,8 @@ public:
     // True when the list was written. A file another program changed since
     // it was loaded is only written after the user agreed to merge.
     bool SaveFestivals();
-    // Asked when the window is closed: true lets it close. With unsaved
+    // Asked when the window is closed (the window manager's close or the
+    // close button, which goes the same way): true lets it close. With unsaved
     // changes asks: 是 saves (and stays open if that fails), 否 discards,
     // closing the question keeps the editor open.
     bool ConfirmClose();
@@ -62,6 +68,7 @@ public:
     UiButtonBar& CategoryBar() { return categoryBar; }
     UiButtonBar& SubCategoryBar() { return subCategoryBar; }
     UiToolbar_Text& Toolbar() { return toolbar; }
+    UiCloseButton& CloseButton() { return closeButton; }
     FestivalItemCollection* Collection() const { return collection.get(); }
 
 private:
@@ -69,6 +76,7 @@ private:
     UiButtonBar categoryBar;
     UiButtonBar subCategoryBar;
     UiToolbar_Text toolbar;
+    UiCloseButton closeButton;
     std::unique_ptr<FestivalItemCollection> collection;
     class KvMessageLoop* guardedLoop_ = nullptr;
 };

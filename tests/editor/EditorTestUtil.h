@@ -69,6 +69,7 @@ protected:
         std::filesystem::create_directories(root_ + "/Widgets/Moonleaf");
         KvDialogScript::Reset();
         KvDialogScript::SetStrict(true);
+        KvSetCloseRequested(false);  // a close in an earlier test does not carry over
         os::LocalStamp start;
         os::ParseLocalStamp(StartMoment(), &start);
         auto b = std::make_unique<HeadlessBackend>(start);

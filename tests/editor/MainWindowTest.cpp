@@ -93,7 +93,8 @@ TEST_F(MainWindowTest, LayoutFollowsTheWindowSize) {
     const int h = w.GetHeight();
     ASSERT_EQ(h, 720);
     ExpectPlacements({
-        {&w.CategoryBar(), 101, 0, 0, 480, 64},
+        {&w.CategoryBar(), 101, 0, 0, 416, 64},
+        {&w.CloseButton(), 105, 416, 0, 64, 64},
         {&w.SubCategoryBar(), 102, 0, 64, 480, 64},
         {&w.List(), 103, 0, 128, 480, h - 198},
         {&w.Toolbar(), 104, 0, h - 70, 480, 70},

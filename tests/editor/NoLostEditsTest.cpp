@@ -14,12 +14,19 @@ namespace {
 
 class NoLostEditsTest : public EditorTest {
 protected:
-    // A person closes the window now.
-    void CloseWindow() {
+    // A person closes the window now: through the window manager, or by
+    // tapping the window's own close button.
+    enum class CloseBy { WindowManager, Button };
+    void CloseWindow(CloseBy how = CloseBy::WindowManager) {
+        if (how == CloseBy::Button) {
+            Tap(main_->CloseButton());
+            return;
+        }
         const uint64_t now = backend_->VirtualClock().TickMs() - backend_->StartTick();
         backend_->ScheduleInput(now, KvInputEvent{KvInputEvent::Close});
         loop_->RunFor(100);
     }
+    static const char* Name(CloseBy how) { return how == CloseBy::Button ? "close button" : "window manager"; }
     // Adds a lunar birthday through the edit window, as a person would.
     void AddBirthday(CSampleMainWnd& w, const char16_t* name) {
         KvDialogScript::AnswerWindow(u"Ui_FestivalEdit", [name, this](CKvWnd* d) {
@@ -48,48 +55,64 @@ TEST_F(NoLostEditsTest, ClosingWithUnsavedChangesAsks) {
         {"否 discards and closes", 2, true, false},
         {"closing the question keeps the editor open", 0, false, false},
     };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        WriteList(kSampleList);
-        const std::string before = ReadList();
-        CSampleMainWnd& w = OpenMain();  // no widget key: its message ends unanswered
-        loop_->ResetQuit();
-        AddBirthday(w, u"阿福");
-        KvDialogScript::Reset();
-        KvDialogScript::SetStrict(true);
-        if (c.answer) KvDialogScript::AnswerMessageBox(c.answer);
-        else KvDialogScript::AnswerWindow(u"KvMessageBoxV2", [](CKvWnd* d) { d->EndModal(0); });
-        CloseWindow();
-        ASSERT_FALSE(DialogTexts().empty());
-        EXPECT_EQ(DialogTexts()[0], "节日列表有未保存的修改，是否保存？");
-        EXPECT_EQ(KvDialogScript::Log()[0].buttons, 3);
-        EXPECT_EQ(loop_->QuitRequested(), c.closes);
-        EXPECT_EQ(ReadList().find("19900101|阿福|生日\n") != std::string::npos, c.saved) << ReadList();
-        if (!c.saved) {
-            EXPECT_EQ(ReadList(), before);
+    for (const CloseBy how : {CloseBy::WindowManager, CloseBy::Button}) {
+        for (const auto& c : kCases) {
+            SCOPED_TRACE(Name(how));
+            SCOPED_TRACE(c.name);
+            TearDown();
+            SetUp();
+            WriteList(kSampleList);
+            const std::string before = ReadList();
+            CSampleMainWnd& w = OpenMain();  // no widget key: its message ends unanswered
+            loop_->ResetQuit();
+            AddBirthday(w, u"阿福");
+            KvDialogScript::Reset();
+            KvDialogScript::SetStrict(true);
+            if (c.answer) KvDialogScript::AnswerMessageBox(c.answer);
+            else KvDialogScript::AnswerWindow(u"KvMessageBoxV2", [](CKvWnd* d) { d->EndModal(0); });
+            CloseWindow(how);
+            ASSERT_FALSE(DialogTexts().empty());
+            EXPECT_EQ(DialogTexts()[0], "节日列表有未保存的修改，是否保存？");
+            EXPECT_EQ(KvDialogScript::Log()[0].buttons, 3);
+            EXPECT_EQ(loop_->QuitRequested(), c.closes);
+            EXPECT_EQ(ReadList().find("19900101|阿福|生日\n") != std::string::npos, c.saved) << ReadList();
+            if (!c.saved) {
+                EXPECT_EQ(ReadList(), before);
+            }
+            if (!c.closes) {
+                // Still editing: the edit is kept, and a second close asks again.
+                EXPECT_TRUE(w.Collection()->GetStore()->HasUnsavedChanges());
+                KvDialogScript::AnswerMessageBox(2);
+                CloseWindow(how);
+                EXPECT_EQ(DialogTexts().size(), 2u);
+                EXPECT_TRUE(loop_->QuitRequested());
+            }
         }
     }
 }
 
 TEST_F(NoLostEditsTest, ClosingWithoutChangesOrAfterSavingDoesNotAsk) {
-    WriteList(kSampleList);
-    ReadyWidget();
-    CSampleMainWnd& w = OpenMain();
-    CloseWindow();
-    EXPECT_TRUE(DialogTexts().empty());
-    EXPECT_TRUE(loop_->QuitRequested());
+    for (const CloseBy how : {CloseBy::WindowManager, CloseBy::Button}) {
+        SCOPED_TRACE(Name(how));
+        TearDown();
+        SetUp();
+        WriteList(kSampleList);
+        ReadyWidget();
+        CSampleMainWnd& w = OpenMain();
+        CloseWindow(how);
+        EXPECT_TRUE(DialogTexts().empty());
+        EXPECT_TRUE(loop_->QuitRequested());
 
-    loop_->ResetQuit();
-    AddBirthday(w, u"阿福");
-    KvDialogScript::AnswerMessageBox(2);  // no refresh
-    Command(w, CSampleMainWnd::kToolbarId, 2);
-    KvDialogScript::Reset();
-    KvDialogScript::SetStrict(true);
-    CloseWindow();
-    EXPECT_TRUE(DialogTexts().empty());
-    EXPECT_TRUE(loop_->QuitRequested());
+        loop_->ResetQuit();
+        AddBirthday(w, u"阿福");
+        KvDialogScript::AnswerMessageBox(2);  // no refresh
+        Command(w, CSampleMainWnd::kToolbarId, 2);
+        KvDialogScript::Reset();
+        KvDialogScript::SetStrict(true);
+        CloseWindow(how);
+        EXPECT_TRUE(DialogTexts().empty());
+        EXPECT_TRUE(loop_->QuitRequested());
+    }
 }
 
 TEST_F(NoLostEditsTest, TheEndOfAHeadlessRunIsNotAPersonClosing) {

@@ -13,6 +13,13 @@ bool gCloseRequested = false;
 bool KvCloseRequested() { return gCloseRequested; }
 void KvSetCloseRequested(bool closed) { gCloseRequested = closed; }
 
+void KvRequestClose() {
+    KvMessageLoop* loop = KvMessageLoop::Current();
+    if (!loop) return;
+    KvSetCloseRequested(true);
+    loop->InjectInput(KvInputEvent{KvInputEvent::Close});
+}
+
 int KvRunModalLoop(KvModalState* state) {
     KvMessageLoop* loop = KvMessageLoop::Current();
     if (!loop || !state) return 0;

@@ -115,3 +115,8 @@ int KvRunModalLoop(KvModalState* state);
 // asking to quit): set by the application's backend, read by KvRunModalLoop.
 bool KvCloseRequested();
 void KvSetCloseRequested(bool closed);
+
+// A close asked from inside the program (a close button on screen): goes the
+// same way as the window manager's close, at the current loop's next turn,
+// so the loop's close guard decides whether the program ends.
+void KvRequestClose();
