@@ -1,33 +1,11 @@
-// One entry of the user's festival list, its kinds and reminder kinds, the
-// words the list file uses for them, and the two string helpers built with
-// the store into the widget and the editor.
+// One entry of the user's festival list, the words the list file uses for
+// its kinds and reminder kinds (festivals/FestivalKinds.h), and the two
+// string helpers built with the store into the widget and the editor.
 #pragma once
 #include <cstdint>
 
+#include "festivals/FestivalKinds.h"
 #include "festivals/WideText.h"
-
-// The kind of a record; also the index of its list in the store.
-enum FestivalKind : int32_t {
-    LunarBirth = 1,    // birthday, month and day lunar, year = year of birth
-    SolarBirth = 2,    // birthday, Gregorian
-    Lunar = 3,         // festival, lunar
-    Solar = 4,         // festival, Gregorian
-    LunarHoliday = 5,  // holiday, lunar
-    SolarHoliday = 6,  // holiday, Gregorian
-    SolarRemind = 7,   // reminder of a ReminderKind
-};
-constexpr int32_t kFirstKind = LunarBirth;
-constexpr int32_t kLastKind = SolarRemind;
-constexpr bool IsFestivalKind(int32_t kind) { return kind >= kFirstKind && kind <= kLastKind; }
-
-// The sub-kind of a SolarRemind record.
-enum ReminderKind : int32_t {
-    Weekly = 1,     // year = weekday 1..7 (1 = Monday); month, day 0
-    Monthly = 2,    // year = day of the month 1..31; month, day 0
-    CountDown = 3,  // year, month, day = Gregorian target date
-    CountUp = 4,    // year, month, day = Gregorian start date
-};
-constexpr bool IsReminderKind(int32_t r) { return r >= Weekly && r <= CountUp; }
 
 struct FestivalRecord {
     int32_t kind = 0;          // FestivalKind 1..7

@@ -9,9 +9,9 @@
 namespace editor {
 
 PickerMode PickerModeFor(int kind, int reminderKind, bool ticked) {
-    if (kind == 7) {
-        if (reminderKind == 3 || reminderKind == 4) return PickerMode::Dated;
-        if (reminderKind == 1) return PickerMode::Weekday;
+    if (kind == SolarRemind) {
+        if (IsDatedReminder(reminderKind)) return PickerMode::Dated;
+        if (reminderKind == Weekly) return PickerMode::Weekday;
         return PickerMode::DayOfMonth;
     }
     return ticked ? PickerMode::Dated : PickerMode::MonthDay;
@@ -19,18 +19,21 @@ PickerMode PickerModeFor(int kind, int reminderKind, bool ticked) {
 
 bool ApplyTypeMenuChoice(int r, int* kind, int* reminderKind) {
     if (r < kTypeMenuFirstId || r >= kTypeMenuFirstId + kTypeCount) return false;
-    const bool wasReminder = *kind == 7;
+    const bool wasReminder = *kind == SolarRemind;
+    // Type index t: the named kinds LunarBirth.. in order, then the reminder
+    // kinds Weekly.. (see TypeIndex).
+    const int t = r - kTypeMenuFirstId;
     int newKind, newReminder;
-    if (r <= 21) {
-        newKind = r - 15;
+    if (t < kNamedTypeCount) {
+        newKind = LunarBirth + t;
         newReminder = 0;
     } else {
-        newKind = 7;
-        newReminder = r - 21;
+        newKind = SolarRemind;
+        newReminder = Weekly + (t - kNamedTypeCount);
     }
-    const bool crossed = wasReminder != (newKind == 7);
+    const bool crossed = wasReminder != (newKind == SolarRemind);
     *kind = newKind;
-    if (newKind == 7) *reminderKind = newReminder;
+    if (newKind == SolarRemind) *reminderKind = newReminder;
     else if (crossed) *reminderKind = 0;
     return crossed;
 }

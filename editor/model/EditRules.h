@@ -4,6 +4,8 @@
 #pragma once
 #include <string>
 
+#include "festivals/FestivalKinds.h"
+
 namespace editor {
 
 // The wheel picker's mode for a working record.
@@ -34,16 +36,13 @@ constexpr int kTypeMenuFirstId = 16;
 // kind is stored.
 bool ApplyTypeMenuChoice(int r, int* kind, int* reminderKind);
 
-// Birthdays always carry their year: the tick box is ticked and disabled.
-constexpr bool IsBirthday(int kind) { return kind == 1 || kind == 2; }
-constexpr bool HasName(int kind) { return kind >= 1 && kind <= 6; }
-
 // CommitRecord's checks in order; the notice of the first failing one, or
 // null when the input is complete. A text is empty only with length 0.
 const char16_t* CommitCheck(int dateTextLength, int kind, int nameLength, int detailLength);
 
-// The year CommitRecord stores: 0 for kinds 1..6 while the tick box is
-// clear, the working year otherwise.
+// The year CommitRecord stores: 0 for a named kind (1..6) while the tick
+// box is clear, the working year otherwise. Birthdays (IsBirthday) always
+// carry their year: their tick box is ticked and disabled.
 constexpr int CommittedYear(int kind, int year, bool ticked) {
     return (HasName(kind) && !ticked) ? 0 : year;
 }

@@ -22,11 +22,13 @@ const int kSubCounts[kCategoryCount] = {2, 4, 4};
 struct FilterRow {
     int code;
     int kind;
-    int reminderKind;  // 0 for kinds 1..6
+    int reminderKind;  // 0 for the named kinds
 };
 const FilterRow kFilterTable[] = {
-    {0, 1, 0},  {1, 2, 0},  {16, 3, 0}, {17, 4, 0}, {18, 5, 0},
-    {19, 6, 0}, {32, 7, 1}, {33, 7, 2}, {34, 7, 3}, {35, 7, 4},
+    {0, LunarBirth, 0},       {1, SolarBirth, 0},        {16, Lunar, 0},
+    {17, Solar, 0},           {18, LunarHoliday, 0},     {19, SolarHoliday, 0},
+    {32, SolarRemind, Weekly}, {33, SolarRemind, Monthly}, {34, SolarRemind, CountDown},
+    {35, SolarRemind, CountUp},
 };
 
 const char16_t* const kTypeNames[kTypeCount] = {
@@ -74,18 +76,18 @@ bool LookupFilterCode(int code, int* kind, int* reminderKind) {
 void NewRecordKind(int category, int sub, int* kind, int* reminderKind) {
     *reminderKind = 0;
     if (category == 2) {
-        *kind = 7;
-        *reminderKind = sub + 1;
+        *kind = SolarRemind;
+        *reminderKind = Weekly + sub;
     } else if (category == 0) {
-        *kind = sub + 1;
+        *kind = LunarBirth + sub;
     } else {
-        *kind = sub + 3;
+        *kind = Lunar + sub;
     }
 }
 
 int TypeIndex(int kind, int reminderKind) {
-    if (kind >= 1 && kind <= 6) return kind - 1;
-    if (kind == 7 && reminderKind >= 1 && reminderKind <= 4) return 5 + reminderKind;
+    if (HasName(kind)) return kind - LunarBirth;
+    if (kind == SolarRemind && IsReminderKind(reminderKind)) return kNamedTypeCount + reminderKind - Weekly;
     return -1;
 }
 
@@ -105,9 +107,9 @@ const char16_t* WeekdayName(int weekday) {
 }
 
 std::u16string RowTitle(int currentKind, int sub, const char16_t* name) {
-    if (currentKind >= 1 && currentKind <= 6) return name ? name : u"";
+    if (HasName(currentKind)) return name ? name : u"";
     // Reminder rows carry their sub-category's label as title.
-    if (currentKind == 7 && sub >= 0 && sub < kSubCounts[2]) return kSubCategories[2][sub];
+    if (currentKind == SolarRemind && sub >= 0 && sub < kSubCounts[2]) return kSubCategories[2][sub];
     return u"";
 }
 
@@ -139,7 +141,7 @@ std::u16string RowDateText(int currentKind, int sub, int year, int month, int da
         std::u16string words = LunarDateWords(year, month, day);
         if (!words.empty()) return words.substr(0, kRowDateBuffer - 1);
     }
-    if (currentKind >= 1 && currentKind <= 6) {
+    if (HasName(currentKind)) {
         if (year == 0)
             kvtext::Format(buf, kRowDateBuffer, u"%02d-%02d", {month, day});
         else
@@ -197,9 +199,9 @@ std::u16string EditDateText(DateForm form, int year, int month, int day, size_t 
 }
 
 DateForm DateFormFor(int kind, int reminderKind, int year) {
-    if (kind == 7) {
-        if (reminderKind == 3 || reminderKind == 4) return DateForm::WithYear;
-        if (reminderKind == 1) return DateForm::Weekday;
+    if (kind == SolarRemind) {
+        if (IsDatedReminder(reminderKind)) return DateForm::WithYear;
+        if (reminderKind == Weekly) return DateForm::Weekday;
         return DateForm::DayOfMonth;
     }
     if (IsLunarKind(kind)) return year == 0 ? DateForm::LunarNoYear : DateForm::LunarWithYear;

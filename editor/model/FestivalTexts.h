@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "festivals/FestivalKinds.h"
+
 struct FestivalRecord;
 
 namespace editor {
@@ -34,9 +36,10 @@ bool LookupFilterCode(int code, int* kind, int* reminderKind);
 // sub-category: 生日 -> sub + 1, 节假日 -> sub + 3, 提醒 -> 7 with sub + 1.
 void NewRecordKind(int category, int sub, int* kind, int* reminderKind);
 
-// Type menu: ten types, index kind - 1 for kinds 1..6, 5 + reminderKind for
-// kind 7. -1 when the pair names no type.
-constexpr int kTypeCount = 10;
+// Type menu: ten types, index kind - 1 for the six named kinds, then
+// 5 + reminderKind for the four reminder kinds. -1 when the pair names no type.
+constexpr int kNamedTypeCount = SolarRemind - LunarBirth;
+constexpr int kTypeCount = kNamedTypeCount + (CountUp - Weekly + 1);
 int TypeIndex(int kind, int reminderKind);
 // Name of type index 0..9; null outside.
 const char16_t* TypeNameAt(int index);
@@ -59,8 +62,6 @@ std::u16string RowDateText(int currentKind, int sub, int year, int month, int da
 // month outside 1..12 or a day outside 1..30 (only from a hand-edited file)
 // has no words: empty.
 std::u16string LunarDateWords(int year, int month, int day);
-// Kinds whose month and day are lunar (农历生日, 农历节日, 农历假日).
-constexpr bool IsLunarKind(int kind) { return kind == 1 || kind == 3 || kind == 5; }
 
 // The detail a row shows for the day year-month-day (today): "%d" filled
 // in as the widget fills it on that day — a birthday with a year with the
