@@ -1,7 +1,5 @@
 #include "calendar/SolarDate.h"
 
-const uint8_t MonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
 int32_t StepMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 const char16_t* const WeekdayNamesCN[7] = {
@@ -11,12 +9,6 @@ const char16_t* const WeekdayNamesCN[7] = {
 const char16_t* const WeekdayNamesEN[7] = {
     u"MONDAY", u"TUESDAY", u"WEDNESDAY", u"THURSDAY", u"FRIDAY", u"SATURDAY", u"SUNDAY",
 };
-
-int32_t MonthLength(int32_t year, int32_t month) {
-    if (month < 1 || month > 12) return 0;
-    if (month == 2 && IsLeapYear(year)) return 29;
-    return MonthLengths[month - 1];
-}
 
 bool IsValidSolarDate(int32_t year, int32_t month, int32_t day) {
     return year >= 1 && day >= 1 && day <= MonthLength(year, month);

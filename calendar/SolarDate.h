@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "calendar/Gregorian.h"  // IsLeapYear, MonthLength, MonthLengths
+
 // A Gregorian date passed by value. `weekday` is WeekdayOf's numbering
 // (1 = Monday .. 7 = Sunday); no arithmetic here reads it.
 struct SolarDate {
@@ -23,10 +25,6 @@ struct SystemTime {
 };
 static_assert(sizeof(SystemTime) == 8, "SYSTEMTIME-like layout of four 16-bit fields");
 
-// Month lengths, January first; February is 28 here and 29 at the point of
-// use in leap years.
-extern const uint8_t MonthLengths[12];
-
 // Writable month lengths used only by StepDay; only February ever changes
 // (SetFebruaryLength). Process-wide, UI thread only.
 extern int32_t StepMonthLengths[12];
@@ -34,15 +32,6 @@ extern int32_t StepMonthLengths[12];
 // Weekday names indexed by WeekdayIndex (0 = Monday).
 extern const char16_t* const WeekdayNamesCN[7];
 extern const char16_t* const WeekdayNamesEN[7];
-
-// Gregorian leap-year rule, applied to every year (no Julian exception).
-constexpr bool IsLeapYear(int32_t year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-// Length of `month` (1..12) of `year`, leap Februaries included; 0 for a
-// month outside 1..12.
-int32_t MonthLength(int32_t year, int32_t month);
 
 // True when year/month/day names a real Gregorian day with year >= 1.
 bool IsValidSolarDate(int32_t year, int32_t month, int32_t day);

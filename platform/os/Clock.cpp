@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "calendar/Gregorian.h"
+
 namespace os {
 
 namespace {
@@ -34,13 +36,6 @@ constexpr void CivilFromDays(int64_t z, int64_t* y, unsigned* m, unsigned* d) {
 constexpr int64_t kMsPerDay = 86400000;
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int DaysInMonth(int y, int m) {
-    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
-}
 
 uint64_t MonotonicMs() {
     timespec ts;
@@ -98,7 +93,7 @@ bool ParseLocalStamp(std::string_view text, LocalStamp* out) {
             text[16] != ':' || !num(17, 2, &s))
             return false;
     }
-    if (y < 1601 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h > 23 || mi > 59 || s > 59) return false;
+    if (y < 1601 || mo < 1 || mo > 12 || d < 1 || d > MonthLength(y, mo) || h > 23 || mi > 59 || s > 59) return false;
     SYSTEMTIME st{};
     st.wYear = static_cast<WORD>(y);
     st.wMonth = static_cast<WORD>(mo);
