@@ -7,11 +7,11 @@
 #include "editor/model/FestivalTexts.h"
 #include "editor/model/SaveFlow.h"
 #include "festivals/ListFileWriter.h"
+#include "handshake/WidgetHandshake.h"
 #include "platform/kv/KvMessageAutoBox.h"
 #include "platform/kv/base/KvText.h"
 #include "platform/kv/KvMessageLoop.h"
 #include "platform/kv/controls/KvMessageBoxV2.h"
-#include "widget/model/RefreshRequest.h"
 
 namespace {
 

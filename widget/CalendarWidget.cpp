@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calendar/LunarDate.h"
+#include "handshake/WidgetHandshake.h"
 #include "platform/kv/KvPopupMenu.h"
 #include "platform/kv/KvWindow.h"
 #include "platform/kv/base/KvText.h"
@@ -11,9 +12,8 @@
 #include "platform/os/Process.h"
 #include "platform/os/ReadOpen.h"
 #include "platform/shell/ShellWidget.h"
-#include "widget/model/WidgetFolder.h"
-#include "widget/model/RefreshRequest.h"
 #include "widget/model/WidgetFestivalStore.h"
+#include "widget/model/WidgetFolder.h"
 
 namespace {
 

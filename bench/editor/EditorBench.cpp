@@ -12,15 +12,15 @@
 #include <string>
 
 #include "editor/CSampleMainWnd.h"
+#include "handshake/WidgetHandshake.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/kv/KvMessageLoop.h"
 #include "platform/kv/KvTheme.h"
 #include "platform/kv/base/KvText.h"
 #include "platform/kv/controls/KvDialogScript.h"
-#include "platform/os/CodePage.h"
 #include "platform/os/Clock.h"
+#include "platform/os/CodePage.h"
 #include "platform/os/Registry.h"
-#include "widget/model/RefreshRequest.h"
 
 namespace {
 

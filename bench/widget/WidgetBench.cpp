@@ -14,16 +14,16 @@
 #include <memory>
 #include <string>
 
+#include "handshake/WidgetHandshake.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/kv/KvMessageLoop.h"
+#include "platform/kv/base/KvText.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/Registry.h"
-#include "platform/kv/base/KvText.h"
 #include "widget/CalendarWidget.h"
-#include "widget/model/WidgetFolder.h"
 #include "widget/model/DayModel.h"
-#include "widget/model/RefreshRequest.h"
 #include "widget/model/WidgetFestivalStore.h"
+#include "widget/model/WidgetFolder.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "editor/model/SaveFlow.h"
 
 // Only the WidgetStatus values of the refresh handshake (header-only).
-#include "widget/model/RefreshRequest.h"
+#include "handshake/WidgetHandshake.h"
 
 namespace editor {
 

@@ -127,9 +127,9 @@ bool InstallRegistryKey(std::vector<std::string>* log) {
     }
     bool ok = true;
     DWORD type = 0, size = 0;
-    if (RegQueryValueExW(key, u"IsHide", nullptr, &type, nullptr, &size) == ERROR_FILE_NOT_FOUND) {
+    if (RegQueryValueExW(key, kHiddenValue, nullptr, &type, nullptr, &size) == ERROR_FILE_NOT_FOUND) {
         DWORD zero = 0;
-        r = RegSetValueExW(key, u"IsHide", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero), sizeof zero);
+        r = RegSetValueExW(key, kHiddenValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero), sizeof zero);
         if (r == ERROR_SUCCESS) {
             log->push_back("registered the widget (IsHide = 0)");
         } else {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "handshake/WidgetHandshake.h"
+
 // Where the install step copies from. Defaults come from the build (compile
 // definitions, see platform/shell/README.md); each can be overridden by an
 // environment variable of the same name.
@@ -19,7 +21,6 @@ struct InstallSources {
 
 // The installed plug-in's device path.
 inline const char16_t* kWidgetLibraryDevicePath = u"\\Widgets\\Moonleaf\\libWidgetMoonleaf.so";
-inline const char16_t* kWidgetRegistryKey = u"SOFTWARE\\Corvane\\Homedeck\\Main\\WidgetMoonleaf";
 
 // Creates the device root and \Widgets\Moonleaf\image, then copies what is
 // missing: the library and the editor also when the build's copy is newer

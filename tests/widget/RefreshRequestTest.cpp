@@ -6,10 +6,10 @@
 #include <cstring>
 #include <fstream>
 
+#include "handshake/WidgetHandshake.h"
 #include "platform/os/FaultSim.h"
 #include "platform/os/Registry.h"
 #include "tests/widget/WidgetFixture.h"
-#include "widget/model/RefreshRequest.h"
 
 namespace {
 

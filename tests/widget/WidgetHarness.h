@@ -9,14 +9,14 @@
 #include <memory>
 #include <string>
 
-#include "widget/model/WidgetFestivalStore.h"
+#include "handshake/WidgetHandshake.h"
 #include "platform/os/Registry.h"
 #include "platform/shell/ShellWidget.h"
 #include "tests/platform/KvTestUtil.h"
 #include "tests/widget/WidgetFixture.h"
 #include "widget/CalendarWidget.h"
+#include "widget/model/WidgetFestivalStore.h"
 #include "widget/model/WidgetFolder.h"
-#include "widget/model/RefreshRequest.h"
 
 namespace widgettest {
 
