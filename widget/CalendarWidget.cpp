@@ -92,12 +92,12 @@ void CalendarWidget::CreateElements() {
     jieqi = new TextElement(this, l ? &l->jieqi : nullptr);
     lunarHoliday = new TextElement(this, l ? &l->lunarHoliday : nullptr);
     ganzhiMonthDay = new TextElement(this, l ? &l->ganzhiMonthDay : nullptr);
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < daymodel::kIconCount; ++k) {
         icons[k] = new EventIcon(this, l ? &l->icons[k] : nullptr);
         icons[k]->SetVisible(false);
         icons[k]->LoadSignImage(k);
     }
-    for (int p = 0; p < 3; ++p) clock[p] = new TextElement(this, l ? &l->clock[p] : nullptr);
+    for (int p = 0; p < WidgetLayout::kClockParts; ++p) clock[p] = new TextElement(this, l ? &l->clock[p] : nullptr);
 }
 
 TextElement* CalendarWidget::Line(daymodel::TextLine line) const {
@@ -140,11 +140,11 @@ void CalendarWidget::UpdateClock(const SYSTEMTIME& now) {
     if (now.wHour == clockHour && now.wMinute == clockMinute) return;
     clockHour = now.wHour;
     clockMinute = now.wMinute;
-    const int values[2] = {clockHour, clockMinute};
-    for (int p = 0; p < 3; ++p) {
+    const int values[WidgetLayout::kClockColon] = {clockHour, clockMinute};
+    for (int p = 0; p < WidgetLayout::kClockParts; ++p) {
         TextElement* line = clock[p];
         if (!line || !line->Shown()) continue;
-        line->SetText(p < 2 ? daymodel::ClockText(values[p]).c_str() : u":");
+        line->SetText(p == WidgetLayout::kClockColon ? u":" : daymodel::ClockText(values[p]).c_str());
         line->Invalidate();
     }
 }
@@ -181,7 +181,7 @@ void CalendarWidget::ApplyDay(const daymodel::DayView& view) {
     }
     if (day) day->SetTextColor(view.dayColor);
     if (zodiac) zodiac->LoadZodiacImage(view.zodiacIndex);
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < daymodel::kIconCount; ++k) {
         EventIcon* icon = icons[k];
         if (!icon || !icon->Shown()) continue;
         const int n = view.iconCount[k];

@@ -61,10 +61,12 @@ public:
     bool IsStarted() const { return started; }
     const WidgetLayout* Layout() const { return layout; }
     DayElement* Day() const { return day; }
-    EventIcon* Icon(int kind) const { return kind >= 0 && kind < 6 ? icons[kind] : nullptr; }
+    EventIcon* Icon(int kind) const { return kind >= 0 && kind < daymodel::kIconCount ? icons[kind] : nullptr; }
     ImageElement* Zodiac() const { return zodiac; }
     TextElement* Line(daymodel::TextLine line) const;
-    TextElement* ClockLine(int part) const { return part >= 0 && part < 3 ? clock[part] : nullptr; }
+    TextElement* ClockLine(int part) const {
+        return part >= 0 && part < WidgetLayout::kClockParts ? clock[part] : nullptr;
+    }
     WidgetBackground& Background() { return background; }
 
     WidgetBackground background;
@@ -80,8 +82,8 @@ public:
     TextElement* jieqi = nullptr;
     TextElement* lunarHoliday = nullptr;    // Gregorian festival names
     TextElement* ganzhiMonthDay = nullptr;
-    EventIcon* icons[6] = {};
-    TextElement* clock[3] = {};             // hour, minute, colon
+    EventIcon* icons[daymodel::kIconCount] = {};
+    TextElement* clock[WidgetLayout::kClockParts] = {};  // hour, minute, colon
 
     SolarDate shownDate{};
     int clockHour = 0;

@@ -30,12 +30,6 @@ constexpr size_t kMenuItemBuffer = 200;
 // The lunar year line of a day the lunar tables do not reach.
 constexpr const char16_t* kOutOfRangeText = u"超出农历范围";
 
-// Reminder sub-kinds of the festival store.
-constexpr int kWeekly = 1;
-constexpr int kMonthly = 2;
-constexpr int kCountDown = 3;
-constexpr int kCountUp = 4;
-
 std::u16string Fmt(const char16_t* format, std::initializer_list<kvtext::FormatArg> args) {
     char16_t buf[kTextBuffer];
     kvtext::Format(buf, kTextBuffer, format, args);
@@ -100,10 +94,10 @@ std::vector<DueRecord> DueFor(FestivalStore* store, int kind, const LunarDate& d
     switch (kind) {
         case kLunarBirthdayIcon: return BirthdaysDue(store, day, true, rules);
         case kSolarBirthdayIcon: return BirthdaysDue(store, day, false, rules);
-        case kWeeklyReminderIcon: return RemindersDue(store, day, kWeekly, rules);
-        case kMonthlyReminderIcon: return RemindersDue(store, day, kMonthly, rules);
-        case kCountDownIcon: return RemindersDue(store, day, kCountDown, rules);
-        case kCountUpIcon: return RemindersDue(store, day, kCountUp, rules);
+        case kWeeklyReminderIcon: return RemindersDue(store, day, Weekly, rules);
+        case kMonthlyReminderIcon: return RemindersDue(store, day, Monthly, rules);
+        case kCountDownIcon: return RemindersDue(store, day, CountDown, rules);
+        case kCountUpIcon: return RemindersDue(store, day, CountUp, rules);
         default: return {};
     }
 }
@@ -150,13 +144,13 @@ DayView ComputeDay(FestivalStore* store, int32_t year, int32_t month, int32_t da
             Fmt(u"%s%s%s", {lunar.IsLeapMonth() ? u"闰" : u"", monthName.C_Str(), dayName.C_Str()});
 
         char16_t holiday[kHolidayBuffer] = {};
-        if (festivals.LunarFestivalText(holiday, kHolidayBuffer, 3)) v.text[kSolarHoliday] = holiday;
+        if (festivals.LunarFestivalText(holiday, kHolidayBuffer, kMaxFestivalNames)) v.text[kSolarHoliday] = holiday;
     } else {
         v.text[kLunarYear] = kOutOfRangeText;
     }
     {
         char16_t holiday[kHolidayBuffer] = {};
-        if (festivals.SolarFestivalText(holiday, kHolidayBuffer, 3)) v.text[kLunarHoliday] = holiday;
+        if (festivals.SolarFestivalText(holiday, kHolidayBuffer, kMaxFestivalNames)) v.text[kLunarHoliday] = holiday;
     }
     if (const SolarTermPair* terms = lunar.SolarTerms()) v.text[kJieqi] = JieqiText(*terms, day);
     if (v.lunarKnown) {
@@ -201,7 +195,7 @@ bool BuildDayMenu(FestivalStore* store, int kind, int32_t year, int32_t month, i
                 break;
             }
         }
-        menu->items.push_back({16 + due.index, std::move(text), due.record});
+        menu->items.push_back({kDayMenuFirstId + due.index, std::move(text), due.record});
     }
     return true;
 }

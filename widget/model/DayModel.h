@@ -10,10 +10,10 @@
 
 #include "calendar/SolarDate.h"
 #include "festivals/day/DayRules.h"
+#include "widget/model/WidgetLayout.h"
 
 class FestivalStore;
 struct FestivalRecord;
-class WidgetLayout;
 
 namespace daymodel {
 
@@ -42,14 +42,15 @@ enum IconKind {
     kMonthlyReminderIcon,
     kCountDownIcon,
     kCountUpIcon,
-    kIconCount
 };
+constexpr int kIconCount = WidgetLayout::kIconCount;
+static_assert(kCountUpIcon + 1 == kIconCount, "one layout section per icon kind");
 extern const char* const kIconSections[kIconCount];
 
 // The part of the layout the computation reads.
 struct DayStyle {
-    uint32_t weekdayColor = 16777215;   // Day/Color1
-    uint32_t weekendColor = 4210943;    // Day/Color2
+    uint32_t weekdayColor = WidgetLayout::kWhite;     // Day/Color1
+    uint32_t weekendColor = WidgetLayout::kLightRed;  // Day/Color2
     bool iconShown[kIconCount] = {true, true, true, true, true, true};
     DayRules rules;                     // [Rules]: missing days and ages
 };
@@ -73,8 +74,12 @@ struct DayView {
 // is left holding the last query.
 DayView ComputeDay(FestivalStore* store, int32_t year, int32_t month, int32_t day, const DayStyle& style);
 
-// One line of a day menu; `id` is 16 + the record's index among the day's
-// candidates (DueRecord::index), so skipped records leave gaps.
+// Festival names a festival line shows at most.
+constexpr int kMaxFestivalNames = 3;
+
+// One line of a day menu; `id` is kDayMenuFirstId + the record's index among
+// the day's candidates (DueRecord::index), so skipped records leave gaps.
+constexpr int kDayMenuFirstId = 16;
 struct DayMenuItem {
     int id;
     std::u16string text;

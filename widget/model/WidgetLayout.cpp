@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr int32_t kWhite = 16777215;     // 0x00FFFFFF
-constexpr int32_t kLightRed = 4210943;   // 0x004040FF: red 255, green 64, blue 64
+constexpr int32_t kWhite = WidgetLayout::kWhite;
+constexpr int32_t kLightRed = WidgetLayout::kLightRed;
 constexpr int32_t kCenterBoth = 5;       // DT_CENTER | DT_VCENTER
 constexpr int32_t kCenter = 1;           // DT_CENTER
 constexpr int32_t kBold = 700;

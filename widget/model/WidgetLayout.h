@@ -58,8 +58,13 @@ struct ImageLayout {
 class WidgetLayout : public profile::SettingsProfile {
 public:
     static constexpr const char16_t* kFileName = u"widgetcalendar.ini";
+    // Event icons, kinds 0..5 (daymodel::IconKind).
     static constexpr int kIconCount = 6;
     enum ClockPart { kClockHour = 0, kClockMinute = 1, kClockColon = 2, kClockParts = 3 };
+    // Default colour references (0x00BBGGRR) of the text lines: white, and
+    // the day number's light red on Saturday and Sunday (Day/Color2).
+    static constexpr int32_t kWhite = 0x00FFFFFF;     // 16777215
+    static constexpr int32_t kLightRed = 0x004040FF;  // 4210943: red 255, green 64, blue 64
 
     // The widget's own layout: widgetcalendar.ini in the widget library's folder.
     WidgetLayout();
