@@ -7,7 +7,7 @@
 #include <cstdint>
 
 // Month lengths, January first; February is 28 here and 29 in leap years.
-inline constexpr uint8_t MonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr uint8_t MonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 // Gregorian leap-year rule, applied to every year (no Julian exception).
 constexpr bool IsLeapYear(int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }

@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Sets up (packages, configure, build with warnings as errors) and runs
-# every test. The time of each stage is printed at the end.
+# every test, twice:
+#   1. build/ (the default compiler): the whole ctest suite;
+#   2. build-asan/ (clang with AddressSanitizer, UndefinedBehaviorSanitizer
+#      and LeakSanitizer): the whole suite again, see scripts/sanitize.sh.
+# ML_SANITIZERS=0 skips the second run. The time of each stage is printed at
+# the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${ML_BUILD_DIR:-build}"
@@ -26,3 +31,7 @@ stage "build" env ML_CMAKE_ARGS="-DML_WERROR=ON ${ML_CMAKE_ARGS:-}" scripts/setu
 # Extra checks that live outside ctest (generated tables, fuzz smoke runs)
 # register themselves as ctest tests too, so one runner reports everything.
 stage "tests" ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
+if [ "${ML_SANITIZERS:-1}" != 0 ]; then
+  stage "sanitizer build" scripts/sanitize.sh --build-only
+  stage "sanitizer tests" scripts/sanitize.sh --test-only
+fi

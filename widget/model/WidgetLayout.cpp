@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int32_t kWhite = WidgetLayout::kWhite;
-constexpr int32_t kLightRed = WidgetLayout::kLightRed;
 constexpr int32_t kCenterBoth = 5;       // DT_CENTER | DT_VCENTER
 constexpr int32_t kCenter = 1;           // DT_CENTER
 constexpr int32_t kBold = 700;
