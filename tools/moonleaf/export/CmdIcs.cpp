@@ -5,11 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 
 #include "export/CalendarEvents.h"
-#include "festivals/FestivalStore.h"
 #include "export/IcsWriter.h"
+#include "platform/os/FileReplace.h"
 #include "tools/moonleaf/CommandRegistry.h"
 #include "tools/moonleaf/export/ExportArgs.h"
 
@@ -35,13 +34,9 @@ int RunIcs(int argc, char** argv) {
             return moonleaf::kUsageError;
         }
     }
-    moonleaf::DefaultYears(&args);
     std::string error;
     std::vector<calexport::CalendarEvent> events;
-    FestivalStore store;
-    FestivalStore* dayStore = nullptr;
-    if (!moonleaf::LoadList(&args, &store, &dayStore, &error) ||
-        !calexport::BuildEvents(dayStore, args.range, &events, &error)) {
+    if (!moonleaf::LoadEvents(&args, &events, &error)) {
         std::fprintf(stderr, "moonleaf ics: %s\n", error.c_str());
         return 1;
     }
@@ -50,11 +45,10 @@ int RunIcs(int argc, char** argv) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    if (!file) {
-        std::fprintf(stderr, "moonleaf ics: cannot write '%s'\n", out);
+    // Whole or not at all: a failed or killed export leaves the old file.
+    const os::FileResult written = os::ReplaceFile(out, text);
+    if (!written) {
+        std::fprintf(stderr, "moonleaf ics: cannot write '%s': %s\n", out, written.Reason().c_str());
         return 1;
     }
     return 0;

@@ -139,13 +139,9 @@ int RunSync(int argc, char** argv) {
     if (credentials.password.empty() && !credentials.user.empty())
         return Usage("--user needs a password: --password-file FILE or MOONLEAF_CALDAV_PASSWORD");
 
-    moonleaf::DefaultYears(&args);
     std::string error;
     std::vector<calexport::CalendarEvent> events;
-    FestivalStore store;
-    FestivalStore* dayStore = nullptr;
-    if (!moonleaf::LoadList(&args, &store, &dayStore, &error) ||
-        !calexport::BuildEvents(dayStore, args.range, &events, &error)) {
+    if (!moonleaf::LoadEvents(&args, &events, &error)) {
         std::fprintf(stderr, "moonleaf sync: %s\n", error.c_str());
         return 1;
     }

@@ -65,4 +65,11 @@ bool LoadList(ExportArgs* args, FestivalStore* store, FestivalStore** dayStore, 
     return false;
 }
 
+bool LoadEvents(ExportArgs* args, std::vector<calexport::CalendarEvent>* events, std::string* error) {
+    DefaultYears(args);
+    FestivalStore store;
+    FestivalStore* dayStore = nullptr;
+    return LoadList(args, &store, &dayStore, error) && calexport::BuildEvents(dayStore, args->range, events, error);
+}
+
 }  // namespace moonleaf

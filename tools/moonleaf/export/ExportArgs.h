@@ -2,6 +2,7 @@
 // the years, and loading the list.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "export/CalendarEvents.h"
 
@@ -30,5 +31,10 @@ void DefaultYears(ExportArgs* args);
 // widget's. False with a message when --list names a file that cannot be
 // read.
 bool LoadList(ExportArgs* args, FestivalStore* store, FestivalStore** dayStore, std::string* error);
+
+// The events of `ics` and `sync`: default years, the list (LoadList), then
+// every event of the range. False with a message when the list cannot be
+// read or the range lies outside the calendar.
+bool LoadEvents(ExportArgs* args, std::vector<calexport::CalendarEvent>* events, std::string* error);
 
 }  // namespace moonleaf
