@@ -6,7 +6,7 @@
 #include "calendar/InstantTables.h"
 
 // Term 2 * (month - 1) + k of year kTermFirstYear + row: minute of its day.
-const uint16_t TermMinuteTable[lunar::kTermYearCount * 24] = {
+const uint16_t TermMinuteTable[calendar::kTermYearCount * 24] = {
     0x007B, 0x0494, 0x033F, 0x0259, 0x01F5, 0x0242, 0x0340, 0x0507, 0x01DB, 0x04FC, 0x02F6, 0x0153,  // 1900
     0x056E, 0x03E4, 0x0212, 0x0577, 0x02A4, 0x04C4, 0x0085, 0x0127, 0x0117, 0x006B, 0x04E7, 0x0371,
     0x01D9, 0x004C, 0x049B, 0x03B0, 0x0352, 0x039B, 0x04A0, 0x00C1, 0x033E, 0x00B8, 0x045C, 0x02AF,  // 1901
@@ -414,7 +414,7 @@ const uint16_t TermMinuteTable[lunar::kTermYearCount * 24] = {
 };
 
 // New moons in time order: minutes since 1900-01-01 00:00 Beijing time.
-const uint32_t NewMoonTable[lunar::kNewMoonCount] = {
+const uint32_t NewMoonTable[calendar::kNewMoonCount] = {
     0x0000051F, 0x0000AAF2, 0x0001506D, 0x0001F5AE, 0x00029AE3, 0x00034039, 0x0003E5D7,  // 1900
     0x00048BD6, 0x00053248, 0x0005D92C, 0x00068067, 0x000727B5, 0x0007CEC1,
     0x0008754B, 0x00091B45, 0x0009C0C4, 0x000A65F1, 0x000B0AF1, 0x000BAFEC, 0x000C5512,  // 1901

@@ -6,11 +6,11 @@
 
 #include "calendar/LunarTables.h"
 
-namespace lunar {
+namespace calendar {
 constexpr int32_t kNewMoonCount = 2499;   // new moons of 1900-01-01..2101-12-31
 constexpr uint16_t kTermDoubt = 0x8000;
 constexpr uint32_t kNewMoonDoubt = 0x80000000u;
-}  // namespace lunar
+}  // namespace calendar
 
-extern const uint16_t TermMinuteTable[lunar::kTermYearCount * 24];
-extern const uint32_t NewMoonTable[lunar::kNewMoonCount];
+extern const uint16_t TermMinuteTable[calendar::kTermYearCount * 24];
+extern const uint32_t NewMoonTable[calendar::kNewMoonCount];

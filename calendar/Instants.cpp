@@ -5,7 +5,7 @@
 #include "calendar/InstantTables.h"
 #include "calendar/LunarTables.h"
 
-namespace lunar {
+namespace calendar {
 namespace {
 
 constexpr uint32_t kMinuteMask = ~kNewMoonDoubt;
@@ -62,4 +62,4 @@ int32_t NewMoonInstants(int32_t year, Instant moons[13]) {
     return count;
 }
 
-}  // namespace lunar
+}  // namespace calendar

@@ -8,7 +8,7 @@
 
 #include "calendar/SolarDate.h"
 
-namespace lunar {
+namespace calendar {
 
 struct Instant {
     SolarDate date;   // Beijing day; weekday from WeekdayOf
@@ -26,4 +26,4 @@ bool SolarTermInstants(int32_t year, Instant terms[24]);
 // returns their number (12 or 13), 0 outside kTermFirstYear..kTermLastYear.
 int32_t NewMoonInstants(int32_t year, Instant moons[13]);
 
-}  // namespace lunar
+}  // namespace calendar

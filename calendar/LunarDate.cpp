@@ -26,9 +26,9 @@ constexpr int32_t YearLength(uint32_t word) {
 
 // Day offset (days since 1900-01-31) of the first day of every lunar year
 // kFirstYear..kLastYear; the last entry is the end of the table.
-constexpr std::array<int32_t, lunar::kYearCount + 1> MakeYearStarts() {
-    std::array<int32_t, lunar::kYearCount + 1> starts{};
-    for (int32_t i = 0; i < lunar::kYearCount; ++i) starts[i + 1] = starts[i] + YearLength(LunarYearTable[i]);
+constexpr std::array<int32_t, calendar::kYearCount + 1> MakeYearStarts() {
+    std::array<int32_t, calendar::kYearCount + 1> starts{};
+    for (int32_t i = 0; i < calendar::kYearCount; ++i) starts[i + 1] = starts[i] + YearLength(LunarYearTable[i]);
     return starts;
 }
 constexpr auto kYearStart = MakeYearStarts();
@@ -44,15 +44,15 @@ constexpr int32_t Ordinal(SolarDate d) {
            (d.month > 2 && IsLeapYear(d.year) ? 1 : 0) + d.day;
 }
 static_assert(Ordinal(LunarDate::kFirstDate) == Ordinal(kEpoch), "the range starts on the epoch");
-static_assert(Ordinal(kEpoch) + kYearStart[lunar::kYearCount] - 1 == Ordinal(LunarDate::kLastDate),
+static_assert(Ordinal(kEpoch) + kYearStart[calendar::kYearCount] - 1 == Ordinal(LunarDate::kLastDate),
               "LunarDate::kLastDate must be the last day of the lunar table");
 
 bool InLunarTable(int32_t lunarYear) {
-    return lunarYear >= lunar::kFirstYear && lunarYear < lunar::kFirstYear + lunar::kYearCount;
+    return lunarYear >= calendar::kFirstYear && lunarYear < calendar::kFirstYear + calendar::kYearCount;
 }
 
 // A Gan-Zhi name: one stem character followed by one branch character.
-CKvStringW Pair(int32_t stem, int32_t branch) {
+CKvStringW GanZhiName(int32_t stem, int32_t branch) {
     const char16_t text[2] = {HeavenlyStems[stem][0], EarthlyBranches[branch][0]};
     return CKvStringW(std::u16string_view(text, 2));
 }
@@ -80,12 +80,12 @@ void LunarDate::ToLunar() {
     monthSlot = 0;
     if (!IsValidSolarDate(solar.year, solar.month, solar.day)) return;
     const int32_t offset = DaysBetween(solar, BaseDate);
-    if (offset < 0 || offset >= kYearStart[lunar::kYearCount]) return;
+    if (offset < 0 || offset >= kYearStart[calendar::kYearCount]) return;
 
     // Year: lunar years average 365.24 days and a year start never drifts
     // more than a month from that mean, so the guess is off by at most one.
     int32_t y = static_cast<int32_t>(static_cast<int64_t>(offset) * 10000 / 3652425);  // 0..kYearCount - 1
-    if (y > lunar::kYearCount - 1) y = lunar::kYearCount - 1;
+    if (y > calendar::kYearCount - 1) y = calendar::kYearCount - 1;
     while (kYearStart[y] > offset) --y;
     while (kYearStart[y + 1] <= offset) ++y;
     int32_t rest = offset - kYearStart[y];  // 0..384
@@ -112,7 +112,7 @@ void LunarDate::ToLunar() {
             ++slot;
         }
     }
-    lunarYear = lunar::kFirstYear + y;
+    lunarYear = calendar::kFirstYear + y;
     monthSlot = slot;       // 1..13
     lunarDay = rest + 1;    // 1..30
 }
@@ -122,12 +122,12 @@ void LunarDate::LoadMonthLengths() {
         for (auto& d : monthDays) d = 0;
         return;
     }
-    MonthLengthsOfWord(LunarYearTable[lunarYear - lunar::kFirstYear], monthDays);
+    MonthLengthsOfWord(LunarYearTable[lunarYear - calendar::kFirstYear], monthDays);
 }
 
 bool LunarDate::IsLeapMonth() const {
     if (!IsConverted()) return false;
-    const int32_t leap = LeapMonthOf(LunarYearTable[lunarYear - lunar::kFirstYear]);
+    const int32_t leap = LeapMonthOf(LunarYearTable[lunarYear - calendar::kFirstYear]);
     return lunarMonth == leap && lunarMonth != monthSlot;
 }
 
@@ -143,11 +143,11 @@ CKvStringW LunarDate::DayName() const {
 
 const SolarTermPair* LunarDate::SolarTerms() {
     solarTerms = {0, u"", 0, u""};
-    if (solar.year < lunar::kTermFirstYear || solar.year >= lunar::kTermFirstYear + lunar::kTermYearCount ||
+    if (solar.year < calendar::kTermFirstYear || solar.year >= calendar::kTermFirstYear + calendar::kTermYearCount ||
         solar.month < 1 || solar.month > 12) {
         return &solarTerms;
     }
-    const int32_t row = solar.year - lunar::kTermFirstYear;  // 0..kTermYearCount - 1
+    const int32_t row = solar.year - calendar::kTermFirstYear;  // 0..kTermYearCount - 1
     const uint8_t b = SolarTermTable[row * 12 + solar.month - 1];
     solarTerms.firstDay = 15u - (b >> 4);     // 3..9
     solarTerms.secondDay = 15u + (b & 0xFu);  // 18..24
@@ -165,7 +165,7 @@ CKvStringW LunarDate::YearGanZhi(uint8_t* stem, uint8_t* branch) const {
     const int32_t k = YearCycle();
     if (stem) *stem = static_cast<uint8_t>(k % 10);
     if (branch) *branch = static_cast<uint8_t>(k % 12);
-    return Pair(k % 10, k % 12);
+    return GanZhiName(k % 10, k % 12);
 }
 
 CKvStringW LunarDate::Zodiac(uint8_t* branch) const {
@@ -180,7 +180,7 @@ CKvStringW LunarDate::MonthGanZhi() const {
     const int32_t g = YearCycle() % 10;            // the year's stem
     const int32_t m = lunarMonth;                  // 1..12
     const int32_t s = (m + 1 + 2 * (g % 5)) % 10;  // month 1 of a 甲/己 year is 丙寅
-    return Pair(s, (m + 1) % 12);                  // month 1 is 寅, 11 子, 12 丑
+    return GanZhiName(s, (m + 1) % 12);  // month 1 is 寅, 11 子, 12 丑
 }
 
 CKvStringW LunarDate::DayGanZhi(uint8_t* stem, uint8_t* branch) const {
@@ -189,5 +189,5 @@ CKvStringW LunarDate::DayGanZhi(uint8_t* stem, uint8_t* branch) const {
     const int32_t k = (offset + 40) % 60;                 // 1900-02-20 (offset 20) is 甲子
     if (stem) *stem = static_cast<uint8_t>(k % 10);
     if (branch) *branch = static_cast<uint8_t>(k % 12);
-    return Pair(k % 10, k % 12);
+    return GanZhiName(k % 10, k % 12);
 }

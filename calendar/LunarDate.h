@@ -10,7 +10,7 @@
 
 // The two solar terms of a Gregorian month. A day of 0 (and an empty name)
 // means the term is unknown: the year lies outside
-// lunar::kTermFirstYear..kTermLastYear.
+// calendar::kTermFirstYear..kTermLastYear.
 struct SolarTermPair {
     uint32_t firstDay;
     const char16_t* firstName;
@@ -21,7 +21,7 @@ struct SolarTermPair {
 class LunarDate {
 public:
     // First and last Gregorian days the lunar year table covers (the first
-    // and last day of lunar years lunar::kFirstYear..kLastYear; checked
+    // and last day of lunar years calendar::kFirstYear..kLastYear; checked
     // against the table at compile time).
     static constexpr SolarDate kFirstDate = {1900, 1, 31, 3};
     static constexpr SolarDate kLastDate = {2101, 1, 28, 5};
@@ -51,7 +51,7 @@ public:
     CKvStringW MonthName() const;
     CKvStringW DayName() const;
 
-    // The solar terms of the Gregorian month (year lunar::kTermFirstYear..
+    // The solar terms of the Gregorian month (year calendar::kTermFirstYear..
     // kTermLastYear), refilled into solarTerms on every call; depends only on
     // the Gregorian year and month.
     const SolarTermPair* SolarTerms();

@@ -5,7 +5,7 @@
 
 #include "calendar/LunarYearTable.h"
 
-namespace lunar {
+namespace calendar {
 
 // The engine's range. The lunar table covers the lunar years
 // kFirstYear..kLastYear; the last one ends in January of kLastYear + 1, so the
@@ -20,7 +20,7 @@ constexpr int32_t kTermFirstYear = kFirstYear;
 constexpr int32_t kTermLastYear = kLastYear + 1;
 constexpr int32_t kTermYearCount = kTermLastYear - kTermFirstYear + 1;
 
-}  // namespace lunar
+}  // namespace calendar
 
 // One word per lunar year (index year - 1900):
 //   bits 0-3   leap month L (0 = none; otherwise it follows month L)
@@ -28,12 +28,12 @@ constexpr int32_t kTermYearCount = kTermLastYear - kTermFirstYear + 1;
 //   bit  16    length of the leap month; 1 = 30 days
 //   bits 17-31 zero
 // Defined constexpr in LunarYearTable.h.
-static_assert(sizeof(LunarYearTable) / sizeof(LunarYearTable[0]) == lunar::kYearCount);
+static_assert(sizeof(LunarYearTable) / sizeof(LunarYearTable[0]) == calendar::kYearCount);
 
 // 12 bytes per Gregorian year kTermFirstYear..kTermLastYear (row year - 1900, column month - 1):
 // high nibble h = first term on day 15 - h, low nibble l = second term on
 // day 15 + l.
-extern const uint8_t SolarTermTable[lunar::kTermYearCount * 12];
+extern const uint8_t SolarTermTable[calendar::kTermYearCount * 12];
 
 extern const uint8_t LunarMonthLengthByBit[2];   // {29, 30}
 

@@ -209,7 +209,7 @@ void CSampleMainWnd::ChangeFestival(int row) {
 void CSampleMainWnd::DeleteMarked() {
     const int marked = collection->MarkedCount();
     if (marked > 0) {
-        const std::u16string question = kvtext::Format(editor::kAskDeleteFormat, {marked});
+        const std::u16string question = kv::text::Format(editor::kAskDeleteFormat, {marked});
         if (KvMessageBoxV2(this, question.c_str(), nullptr, kBoxYesNo, 1) != 1) return;
         collection->DeleteMarked();
     }

@@ -24,7 +24,7 @@ constexpr int kAnimation = 15;
 // Captions start where the fields' captions start (the fields' left
 // padding), so all four line up.
 constexpr UINT kCaptionFormat = DT_VCENTER | DT_SINGLELINE;
-constexpr int kCaptionLeft = kvlook::kPad;
+constexpr int kCaptionLeft = kv::look::kPad;
 // Date texts are formatted into 20 units in the window, 128 after a pick.
 constexpr size_t kDateTextBuffer = 20;
 constexpr size_t kPickedDateTextBuffer = 128;
@@ -303,10 +303,10 @@ void Ui_FestivalEdit::ChooseDate() {
                 day = now.lunarDay;
                 leap = now.IsLeapMonth();
             }
-            if (year < lunar::kFirstYear || year > lunar::kLastYear)
-                year = now.IsConverted() ? now.lunarYear : lunar::kFirstYear;
+            if (year < calendar::kFirstYear || year > calendar::kLastYear)
+                year = now.IsConverted() ? now.lunarYear : calendar::kFirstYear;
             const int position = lunarCalendar.PositionOf(year, month, leap);
-            picker.SetColumn(0, lunar::kFirstYear, lunar::kLastYear - lunar::kFirstYear + 1, year - lunar::kFirstYear,
+            picker.SetColumn(0, calendar::kFirstYear, calendar::kLastYear - calendar::kFirstYear + 1, year - calendar::kFirstYear,
                              dated ? 140 : 0, u"");
             picker.SetColumn(1, 1, 13, position - 1, dated ? 140 : 210, u"");
             picker.SetColumn(2, 1, 30, day - 1, dated ? 140 : 210, u"");

@@ -38,8 +38,8 @@ const char* CategoryName(EventKind kind) {
 
 namespace {
 
-std::string U8(std::u16string_view s) { return kvtext::ToUtf8(s); }
-std::string U8(const char16_t* s) { return s ? kvtext::ToUtf8(s) : std::string(); }
+std::string U8(std::u16string_view s) { return kv::text::ToUtf8(s); }
+std::string U8(const char16_t* s) { return s ? kv::text::ToUtf8(s) : std::string(); }
 
 int32_t DayKey(const SolarDate& d) { return DayNumber(d); }
 
@@ -236,20 +236,20 @@ struct Builder {
     }
 
     // The 24 solar-term instants of each Gregorian year met so far.
-    std::map<int32_t, std::vector<lunar::Instant>> termInstants;
+    std::map<int32_t, std::vector<calendar::Instant>> termInstants;
 
     // Gives a solar term its instant when the instant tables put it on the
     // day the widget shows it (a doubtful instant stays an all-day event).
     void TimeTerm(const std::u16string& name, const SolarDate& day, CalendarEvent* e) {
         auto it = termInstants.find(day.year);
         if (it == termInstants.end()) {
-            lunar::Instant terms[24];
-            std::vector<lunar::Instant> v;
-            if (lunar::SolarTermInstants(day.year, terms)) v.assign(terms, terms + 24);
+            calendar::Instant terms[24];
+            std::vector<calendar::Instant> v;
+            if (calendar::SolarTermInstants(day.year, terms)) v.assign(terms, terms + 24);
             it = termInstants.emplace(day.year, std::move(v)).first;
         }
         for (size_t i = 0; i < it->second.size(); ++i) {
-            const lunar::Instant& t = it->second[i];
+            const calendar::Instant& t = it->second[i];
             if (name != SolarTermNames[i] || t.doubtful || DayKey(t.date) != DayKey(day)) continue;
             e->beijingMinute = t.hour * 60 + t.minute;
             char buf[48];

@@ -67,11 +67,11 @@ void DaySource::Compute(const SolarDate& day, bool builtin, DayEntries* out) {
     out->items.clear();
     // Count-downs and count-ups are placed by DatedReminders; their icons
     // need not be counted here.
-    daymodel::DayStyle style;
+    widget::day::DayStyle style;
     style.rules = rules_;
-    style.iconShown[daymodel::kCountDownIcon] = false;
-    style.iconShown[daymodel::kCountUpIcon] = false;
-    const daymodel::DayView view = daymodel::ComputeDay(store_, day.year, day.month, day.day, style);
+    style.iconShown[widget::day::kCountDownIcon] = false;
+    style.iconShown[widget::day::kCountUpIcon] = false;
+    const widget::day::DayView view = widget::day::ComputeDay(store_, day.year, day.month, day.day, style);
 
     LunarDate lunar(day.year, day.month, day.day);
     lunar.ToLunar();
@@ -88,15 +88,15 @@ void DaySource::Compute(const SolarDate& day, bool builtin, DayEntries* out) {
         if (shown.empty() && builtin) add(nullptr, builtinKind, text.substr(1));
     };
     if (store_) {
-        line(view.text[daymodel::kLunarHoliday], Candidates(store_, day.month, day.day, {Solar, SolarHoliday}),
+        line(view.text[widget::day::kLunarHoliday], Candidates(store_, day.month, day.day, {Solar, SolarHoliday}),
              EventKind::BuiltinSolarFestival);
         if (lunar.IsConverted())
-            line(view.text[daymodel::kSolarHoliday],
+            line(view.text[widget::day::kSolarHoliday],
                  Candidates(store_, lunar.lunarMonth, lunar.lunarDay, {Lunar, LunarHoliday}),
                  EventKind::BuiltinLunarFestival);
     } else if (builtin) {
-        line(view.text[daymodel::kLunarHoliday], {}, EventKind::BuiltinSolarFestival);
-        line(view.text[daymodel::kSolarHoliday], {}, EventKind::BuiltinLunarFestival);
+        line(view.text[widget::day::kLunarHoliday], {}, EventKind::BuiltinSolarFestival);
+        line(view.text[widget::day::kSolarHoliday], {}, EventKind::BuiltinLunarFestival);
     }
 
     // The day menus of the birthday and reminder icons, each entry with its
@@ -105,16 +105,16 @@ void DaySource::Compute(const SolarDate& day, bool builtin, DayEntries* out) {
         int icon;
         EventKind kind;
     } kMenus[] = {
-        {daymodel::kLunarBirthdayIcon, EventKind::LunarBirthday},
-        {daymodel::kSolarBirthdayIcon, EventKind::SolarBirthday},
-        {daymodel::kWeeklyReminderIcon, EventKind::WeeklyReminder},
-        {daymodel::kMonthlyReminderIcon, EventKind::MonthlyReminder},
+        {widget::day::kLunarBirthdayIcon, EventKind::LunarBirthday},
+        {widget::day::kSolarBirthdayIcon, EventKind::SolarBirthday},
+        {widget::day::kWeeklyReminderIcon, EventKind::WeeklyReminder},
+        {widget::day::kMonthlyReminderIcon, EventKind::MonthlyReminder},
     };
     for (const auto& m : kMenus) {
         if (view.iconCount[m.icon] < 1 || !store_) continue;
-        daymodel::DayMenu menu;
-        daymodel::BuildDayMenu(store_, m.icon, day.year, day.month, day.day, rules_, &menu);
-        for (const daymodel::DayMenuItem& item : menu.items)
+        widget::day::DayMenu menu;
+        widget::day::BuildDayMenu(store_, m.icon, day.year, day.month, day.day, rules_, &menu);
+        for (const widget::day::DayMenuItem& item : menu.items)
             if (item.record) add(item.record, m.kind, item.text);
     }
 
@@ -140,13 +140,13 @@ std::vector<DayEntry> DaySource::DatedReminders(const SolarDate& first, const So
         days.emplace(DayNumber(d), d);
     }
     for (const auto& [key, d] : days) {
-        for (const int icon : {daymodel::kCountDownIcon, daymodel::kCountUpIcon}) {
-            daymodel::DayMenu menu;
-            daymodel::BuildDayMenu(store_, icon, d.year, d.month, d.day, rules_, &menu);
-            for (const daymodel::DayMenuItem& item : menu.items) {
+        for (const int icon : {widget::day::kCountDownIcon, widget::day::kCountUpIcon}) {
+            widget::day::DayMenu menu;
+            widget::day::BuildDayMenu(store_, icon, d.year, d.month, d.day, rules_, &menu);
+            for (const widget::day::DayMenuItem& item : menu.items) {
                 const FestivalRecord* r = item.record;
                 if (r && SameDay(*r, d))
-                    out.push_back(DayEntry{r, icon == daymodel::kCountDownIcon ? EventKind::CountDown : EventKind::CountUp,
+                    out.push_back(DayEntry{r, icon == widget::day::kCountDownIcon ? EventKind::CountDown : EventKind::CountUp,
                                            item.text, d});
             }
         }

@@ -230,7 +230,7 @@ void ListFileReader::DecodeLine(TextEncoding encoding, const char* bytes, size_t
     } else if (encoding == TextEncoding::NoMark) {
         *line = os::AnsiToUtf16(std::string_view(bytes, length));
     } else {
-        *line = kvtext::FromUtf8(std::string_view(bytes, length));
+        *line = kv::text::FromUtf8(std::string_view(bytes, length));
     }
 }
 
@@ -309,7 +309,7 @@ bool SplitDataLine(int32_t kind, std::u16string& line, DataFields* out, SkipReas
 
     if (kind != SolarRemind) {
         // "%04d%02d%02d": the numbers after the first unreadable one stay 0.
-        kvtext::ScanDate8(field1, &out->year, &out->month, &out->day);
+        kv::text::ScanYyyyMmDd(field1, &out->year, &out->month, &out->day);
         out->name = field2;
         out->nameLength = length2;
         return true;
@@ -321,7 +321,7 @@ bool SplitDataLine(int32_t kind, std::u16string& line, DataFields* out, SkipReas
     }
     if (out->reminderKind == Weekly || out->reminderKind == Monthly) {
         int value = 0;
-        kvtext::ScanInt(field1, 0, &value, nullptr);
+        kv::text::ScanInt(field1, 0, &value, nullptr);
         out->year = value;
         // Compared as unsigned, so negative numbers fail too.
         const uint32_t offset = static_cast<uint32_t>(value) - 1u;
@@ -334,7 +334,7 @@ bool SplitDataLine(int32_t kind, std::u16string& line, DataFields* out, SkipReas
             return false;
         }
     } else {
-        kvtext::ScanDate8(field1, &out->year, &out->month, &out->day);
+        kv::text::ScanYyyyMmDd(field1, &out->year, &out->month, &out->day);
     }
     return true;
 }

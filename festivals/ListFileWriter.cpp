@@ -34,7 +34,7 @@ void AppendEncoded(std::string& out, std::u16string_view text, TextEncoding e) {
     } else if (e == TextEncoding::NoMark) {
         out += os::Utf16ToAnsi(text);
     } else {
-        out += kvtext::ToUtf8(text);
+        out += kv::text::ToUtf8(text);
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include "platform/kv/base/KvText.h"
 
-size_t WideText::Length() const { return kvtext::Length(Get()); }
+size_t WideText::Length() const { return kv::text::Length(Get()); }
 
 void WideText::Assign(const char16_t* source, size_t limit) {
     size_t n = 0;

@@ -25,7 +25,7 @@ constexpr const char16_t* kWidgetRegistryKey = u"SOFTWARE\\Corvane\\Homedeck\\Ma
 constexpr const char16_t* kRefreshRequestValue = u"FestRefreshReq";
 constexpr const char16_t* kHiddenValue = u"IsHide";
 
-namespace handshake_detail {
+namespace handshake::detail {
 
 // Opens the widget's key with read access, as the device does; writes go
 // through the same handle.
@@ -59,12 +59,12 @@ inline LONG SetDword(HKEY key, const char16_t* name, DWORD value) {
     return RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
 }
 
-}  // namespace handshake_detail
+}  // namespace handshake::detail
 
 // Widget side. The current request value: 0 when the key cannot be opened or
 // the value is not a REG_DWORD; a missing value is created as 0 first.
 inline uint32_t ReadRefreshRequest() {
-    using namespace handshake_detail;
+    using namespace handshake::detail;
     HKEY key = OpenWidgetKey();
     if (!key) return 0;
     DWORD type = REG_NONE, value = 0;
@@ -83,7 +83,7 @@ inline uint32_t ReadRefreshRequest() {
 
 // Resets the value to 0 (nothing when the key cannot be opened).
 inline void ClearRefreshRequest() {
-    using namespace handshake_detail;
+    using namespace handshake::detail;
     HKEY key = OpenWidgetKey();
     if (!key) return;
     SetDword(key, kRefreshRequestValue, 0);
@@ -100,7 +100,7 @@ enum WidgetStatus : int32_t {
     WidgetStoreUnreadable = 5,  // the registry store is damaged or cannot be read
 };
 inline WidgetStatus QueryWidgetStatus() {
-    using namespace handshake_detail;
+    using namespace handshake::detail;
     LONG rc = ERROR_SUCCESS;
     HKEY key = OpenWidgetKey(&rc);
     // Only an absent key means no widget; a store that cannot be read says
@@ -129,7 +129,7 @@ inline WidgetStatus QueryWidgetStatus() {
 // Sets FestRefreshReq to the marker; false when the key cannot be opened or
 // the value cannot be written.
 inline bool RequestWidgetRefresh() {
-    using namespace handshake_detail;
+    using namespace handshake::detail;
     HKEY key = OpenWidgetKey();
     if (!key) return false;
     const bool ok = SetDword(key, kRefreshRequestValue, kRefreshRequestMarker) == ERROR_SUCCESS;

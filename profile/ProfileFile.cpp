@@ -102,7 +102,7 @@ bool ProfileReadInt(const char16_t* section, const char16_t* key, int32_t* resul
     if (!result) return false;
     char16_t* text = nullptr;
     if (!ProfileReadString(section, key, &text, path)) return false;
-    long v = kvtext::WcsToL(text, nullptr, 10);
+    long v = kv::text::WcsToL(text, nullptr, 10);
     ProfileFreeString(text);
     // The device's long is 32 bits wide, so wcstol saturates there.
     if (v > INT32_MAX) v = INT32_MAX;
@@ -114,7 +114,7 @@ bool ProfileReadInt(const char16_t* section, const char16_t* key, int32_t* resul
 bool ProfileWriteInt(const char16_t* section, const char16_t* key, int32_t value,
                      const char16_t* path) {
     char16_t buf[16] = {};
-    kvtext::Format(buf, 16, u"%d", {static_cast<int>(value)});
+    kv::text::Format(buf, 16, u"%d", {static_cast<int>(value)});
     return ProfileWriteString(section, key, buf, path);
 }
 

@@ -26,8 +26,8 @@ CalendarWidget::CalendarWidget() {
     InstallWidgetFestivalStore();
     // The background (a member) has loaded its picture; now the layout, which
     // writes every missing key of widgetcalendar.ini with its default.
-    layout = new (std::nothrow) WidgetLayout(widgetfolder::File(WidgetLayout::kFileName).c_str());
-    if (layout) style = daymodel::StyleFromLayout(*layout);
+    layout = new (std::nothrow) WidgetLayout(widget::folder::File(WidgetLayout::kFileName).c_str());
+    if (layout) style = widget::day::StyleFromLayout(*layout);
 }
 
 CalendarWidget::~CalendarWidget() {
@@ -92,7 +92,7 @@ void CalendarWidget::CreateElements() {
     jieqi = new TextElement(this, l ? &l->jieqi : nullptr);
     lunarHoliday = new TextElement(this, l ? &l->lunarHoliday : nullptr);
     ganzhiMonthDay = new TextElement(this, l ? &l->ganzhiMonthDay : nullptr);
-    for (int k = 0; k < daymodel::kIconCount; ++k) {
+    for (int k = 0; k < widget::day::kIconCount; ++k) {
         icons[k] = new EventIcon(this, l ? &l->icons[k] : nullptr);
         icons[k]->SetVisible(false);
         icons[k]->LoadSignImage(k);
@@ -100,18 +100,18 @@ void CalendarWidget::CreateElements() {
     for (int p = 0; p < WidgetLayout::kClockParts; ++p) clock[p] = new TextElement(this, l ? &l->clock[p] : nullptr);
 }
 
-TextElement* CalendarWidget::Line(daymodel::TextLine line) const {
+TextElement* CalendarWidget::Line(widget::day::TextLine line) const {
     switch (line) {
-        case daymodel::kYearMonth: return yearMonth;
-        case daymodel::kDay: return day;
-        case daymodel::kWeekdayCN: return weekdayCN;
-        case daymodel::kWeekdayEn: return weekdayEn;
-        case daymodel::kLunarYear: return lunarYear;
-        case daymodel::kLunarMonthDay: return lunarMonthDay;
-        case daymodel::kLunarHoliday: return lunarHoliday;
-        case daymodel::kSolarHoliday: return solarHoliday;
-        case daymodel::kJieqi: return jieqi;
-        case daymodel::kGanzhiMonthDay: return ganzhiMonthDay;
+        case widget::day::kYearMonth: return yearMonth;
+        case widget::day::kDay: return day;
+        case widget::day::kWeekdayCN: return weekdayCN;
+        case widget::day::kWeekdayEn: return weekdayEn;
+        case widget::day::kLunarYear: return lunarYear;
+        case widget::day::kLunarMonthDay: return lunarMonthDay;
+        case widget::day::kLunarHoliday: return lunarHoliday;
+        case widget::day::kSolarHoliday: return solarHoliday;
+        case widget::day::kJieqi: return jieqi;
+        case widget::day::kGanzhiMonthDay: return ganzhiMonthDay;
         default: return nullptr;
     }
 }
@@ -144,7 +144,7 @@ void CalendarWidget::UpdateClock(const SYSTEMTIME& now) {
     for (int p = 0; p < WidgetLayout::kClockParts; ++p) {
         TextElement* line = clock[p];
         if (!line || !line->Shown()) continue;
-        line->SetText(p == WidgetLayout::kClockColon ? u":" : daymodel::ClockText(values[p]).c_str());
+        line->SetText(p == WidgetLayout::kClockColon ? u":" : widget::day::ClockText(values[p]).c_str());
         line->Invalidate();
     }
 }
@@ -164,7 +164,7 @@ void CalendarWidget::RefreshDisplay() {
         if (now.wYear == shownDate.year && now.wMonth == shownDate.month && now.wDay == shownDate.day) return;
         shownDate = SolarDate{now.wYear, now.wMonth, now.wDay, 0};
     }
-    ApplyDay(daymodel::ComputeDay(ShownDayStore(), shownDate.year, shownDate.month, shownDate.day, style));
+    ApplyDay(widget::day::ComputeDay(ShownDayStore(), shownDate.year, shownDate.month, shownDate.day, style));
 }
 
 FestivalStore* CalendarWidget::ShownDayStore() const {
@@ -175,13 +175,13 @@ FestivalStore* CalendarWidget::ShownDayStore() const {
     return WidgetFestivalStore();
 }
 
-void CalendarWidget::ApplyDay(const daymodel::DayView& view) {
-    for (int i = 0; i < daymodel::kTextLineCount; ++i) {
-        if (TextElement* line = Line(static_cast<daymodel::TextLine>(i))) line->SetText(view.text[i].c_str());
+void CalendarWidget::ApplyDay(const widget::day::DayView& view) {
+    for (int i = 0; i < widget::day::kTextLineCount; ++i) {
+        if (TextElement* line = Line(static_cast<widget::day::TextLine>(i))) line->SetText(view.text[i].c_str());
     }
     if (day) day->SetTextColor(view.dayColor);
     if (zodiac) zodiac->LoadZodiacImage(view.zodiacIndex);
-    for (int k = 0; k < daymodel::kIconCount; ++k) {
+    for (int k = 0; k < widget::day::kIconCount; ++k) {
         EventIcon* icon = icons[k];
         if (!icon || !icon->Shown()) continue;
         const int n = view.iconCount[k];
@@ -201,14 +201,14 @@ void CalendarWidget::ShowDate(const SolarDate& date, bool full) {
         return;
     }
     if (yearMonth) {
-        yearMonth->SetText(kvtext::Format(u"%04d年%d月", {date.year, date.month}).c_str());
+        yearMonth->SetText(kv::text::Format(u"%04d年%d月", {date.year, date.month}).c_str());
         yearMonth->Invalidate();
     }
 }
 
 void CalendarWidget::ShowDayMenu(int kind) {
-    daymodel::DayMenu entries;
-    if (!daymodel::BuildDayMenu(ShownDayStore(), kind, shownDate.year, shownDate.month, shownDate.day, style.rules,
+    widget::day::DayMenu entries;
+    if (!widget::day::BuildDayMenu(ShownDayStore(), kind, shownDate.year, shownDate.month, shownDate.day, style.rules,
                                 &entries)) return;
     KvPopupMenu menu;
     menu.SetMenuTitle(entries.title.c_str(), nullptr);
@@ -267,13 +267,13 @@ int CalendarWidget::OnLButtonDblClk(UINT flags, int x, int y) {
     const char16_t* program = layout ? layout->DoubleClick() : nullptr;
     std::string why;
     if (program && *program && !os::StartDeviceProgram(program, &why))
-        os::LogLine("double tap: " + kvtext::ToUtf8(program) + " not started: " + why);
+        os::LogLine("double tap: " + kv::text::ToUtf8(program) + " not started: " + why);
     return base;
 }
 
 int CalendarWidget::OnPressedHoldTimeup() {
     const int base = UiWin::OnPressedHoldTimeup();
-    StartProgram(widgetfolder::File(u"Brimwell.exe"));
+    StartProgram(widget::folder::File(u"Brimwell.exe"));
     return base;
 }
 

@@ -61,9 +61,9 @@ public:
     bool IsStarted() const { return started; }
     const WidgetLayout* Layout() const { return layout; }
     DayElement* Day() const { return day; }
-    EventIcon* Icon(int kind) const { return kind >= 0 && kind < daymodel::kIconCount ? icons[kind] : nullptr; }
+    EventIcon* Icon(int kind) const { return kind >= 0 && kind < widget::day::kIconCount ? icons[kind] : nullptr; }
     ImageElement* Zodiac() const { return zodiac; }
-    TextElement* Line(daymodel::TextLine line) const;
+    TextElement* Line(widget::day::TextLine line) const;
     TextElement* ClockLine(int part) const {
         return part >= 0 && part < WidgetLayout::kClockParts ? clock[part] : nullptr;
     }
@@ -82,7 +82,7 @@ public:
     TextElement* jieqi = nullptr;
     TextElement* lunarHoliday = nullptr;    // Gregorian festival names
     TextElement* ganzhiMonthDay = nullptr;
-    EventIcon* icons[daymodel::kIconCount] = {};
+    EventIcon* icons[widget::day::kIconCount] = {};
     TextElement* clock[WidgetLayout::kClockParts] = {};  // hour, minute, colon
 
     SolarDate shownDate{};
@@ -96,9 +96,9 @@ private:
     void CreateElements();
     // The festival store for the shown day (null while no list loads).
     FestivalStore* ShownDayStore() const;
-    void ApplyDay(const daymodel::DayView& view);
+    void ApplyDay(const widget::day::DayView& view);
     static void StartProgram(const std::u16string& path);
 
-    daymodel::DayStyle style;
+    widget::day::DayStyle style;
     bool started = false;
 };

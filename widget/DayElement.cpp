@@ -221,7 +221,7 @@ void DayElement::PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate) {
     HFONT old = SelectObject(hdc, font);
     char16_t text[16];
     if (settled) {
-        kvtext::Format(text, 16, u"%d", {settledDay});
+        kv::text::Format(text, 16, u"%d", {settledDay});
         if (ShowsBrowseCue()) PaintBrowseCue(hdc, *rcWin, text);
         ::SetTextColor(hdc, GetTextColor());
         RECT r = *rcWin;
@@ -231,10 +231,10 @@ void DayElement::PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate) {
         const int height = rcWin->bottom - rcWin->top;
         const int o = scrollOffset < 0 ? scrollOffset + height : scrollOffset;
         RECT upper{rcWin->left, rcWin->top - height + o, rcWin->right, rcWin->top + o};
-        kvtext::Format(text, 16, u"%d", {upperDate.day});
+        kv::text::Format(text, 16, u"%d", {upperDate.day});
         DrawText(hdc, text, -1, &upper, GetDrawTextFormat());
         RECT lower{rcWin->left, rcWin->top + o, rcWin->right, rcWin->bottom + o};
-        kvtext::Format(text, 16, u"%d", {lowerDate.day});
+        kv::text::Format(text, 16, u"%d", {lowerDate.day});
         DrawText(hdc, text, -1, &lower, GetDrawTextFormat());
     }
     SelectObject(hdc, old);

@@ -14,7 +14,7 @@ void EventIcon::LoadSignImage(int newKind) {
     if (newKind < 0 || newKind > 5) return;
     kind = newKind;
     if (!Shown()) return;  // an icon the layout leaves out is never drawn
-    ReplacePicture(kvtext::Format(u"image\\sign%d.png", {newKind + 1}));
+    ReplacePicture(kv::text::Format(u"image\\sign%d.png", {newKind + 1}));
 }
 
 bool EventIcon::HitTest(int x, int y) const {
@@ -31,7 +31,7 @@ void EventIcon::PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate) {
     HFONT font = FontHelper::GetFont(GetHeight() / 2, FW_BOLD, 0, 0, 0, 0);
     HFONT old = SelectObject(hdc, font);
     char16_t text[16];
-    kvtext::Format(text, 16, u"%d", {count});
+    kv::text::Format(text, 16, u"%d", {count});
     const SIZE ink = hdc->MeasureText(text);
     const int d = std::max(GetHeight() / 2 + 2, 1);
     const int w = std::min(std::max(d, static_cast<int>(ink.cx) + d / 2), GetWidth());

@@ -15,7 +15,7 @@ ImageElement::~ImageElement() {
 
 void ImageElement::ReplacePicture(const std::u16string& file) {
     auto next = std::make_unique<ImagingHelper>();
-    next->LoadImageW(widgetfolder::File(file.c_str()).c_str(), true, true, true);
+    next->LoadImageW(widget::folder::File(file.c_str()).c_str(), true, true, true);
     if (picture) picture->Unload();
     picture = std::move(next);
 }
@@ -28,7 +28,7 @@ void ImageElement::LoadZodiacImage(int index) {
         picture.reset();
         return;
     }
-    ReplacePicture(kvtext::Format(u"image\\%d.png", {index + 1}));
+    ReplacePicture(kv::text::Format(u"image\\%d.png", {index + 1}));
 }
 
 void ImageElement::PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate) {

@@ -3,7 +3,7 @@
 #include "widget/model/WidgetFolder.h"
 
 WidgetBackground::WidgetBackground() : picture(std::make_unique<ImagingHelper>()) {
-    picture->LoadImageW(widgetfolder::File(u"image\\background.png").c_str(), true, true, true);
+    picture->LoadImageW(widget::folder::File(u"image\\background.png").c_str(), true, true, true);
 }
 
 WidgetBackground::~WidgetBackground() {

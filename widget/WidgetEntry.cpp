@@ -14,10 +14,10 @@ enum EntryReason { kProcessAttach = 1, kProcessDetach = 0 };
 // records the library's own module and reports success. The unload frees
 // what the library still holds.
 int WidgetLibraryEntry(EntryReason reason) {
-    widgetfolder::RecordModule();
+    widget::folder::RecordModule();
     if (reason == kProcessDetach) {
         DestroyWidgetFestivalStore();
-        widgetfolder::Release();
+        widget::folder::Release();
     }
     return 1;
 }

@@ -27,14 +27,14 @@ namespace {
 
 struct Screen {
     std::unique_ptr<KvMessageLoop> loop;
-    std::unique_ptr<gallery::GalleryWindow> window;
+    std::unique_ptr<kv::gallery::GalleryWindow> window;
     explicit Screen(int rows, int screen) {
         os::LocalStamp stamp;
         os::ParseLocalStamp("2026-12-13 12:00:00", &stamp);
         auto backend = std::make_unique<HeadlessBackend>(stamp);
         backend->SetCloseWhenIdle(false);
         loop = std::make_unique<KvMessageLoop>(std::move(backend));
-        window = std::make_unique<gallery::GalleryWindow>(rows);
+        window = std::make_unique<kv::gallery::GalleryWindow>(rows);
         window->Create(KvGetWorkArea(), nullptr, 0, 0, 0);
         window->ShowScreen(screen);
         window->Show(true, true);
@@ -59,7 +59,7 @@ void BM_ControlsScreen(benchmark::State& state) {
 BENCHMARK(BM_ControlsScreen)->Unit(benchmark::kMillisecond);
 
 // Counts the rows the list asks for.
-class CountingRows : public gallery::GalleryCollection {
+class CountingRows : public kv::gallery::GalleryCollection {
 public:
     using GalleryCollection::GalleryCollection;
     CKvStringW GetItemTitle(int index) override {

@@ -45,7 +45,7 @@ struct Device {
         }
         list += "[SolarRemind]\n1|每周|周一\n15|每月|房租\n20301001|倒计|假期\n20090102|顺计|戒烟\n";
         std::ofstream(root + "/Widgets/Moonleaf/sys_festivals.txt", std::ios::binary)
-            << os::Utf16ToAnsi(kvtext::FromUtf8(list));
+            << os::Utf16ToAnsi(kv::text::FromUtf8(list));
         HKEY key = nullptr;
         RegCreateKeyExW(HKEY_LOCAL_MACHINE, kWidgetRegistryKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
         DWORD zero = 0;

@@ -30,7 +30,7 @@ struct GeneratedFile {
     ~GeneratedFile() { std::remove(path.c_str()); }
 };
 
-std::u16string Wide(const std::string& s) { return kvtext::FromUtf8(s); }
+std::u16string Wide(const std::string& s) { return kv::text::FromUtf8(s); }
 
 void PerRecord(benchmark::State& state, int records) {
     state.counters["per_record"] =

@@ -27,14 +27,14 @@ inline std::string GenerateList(int records, int onlyKind = 0) {
         std::u16string& s = sections[kind];
         if (kind == 7) {
             const uint32_t r = next(4);
-            if (r == 0) s += kvtext::Format(u"%d", {static_cast<int>(next(7)) + 1});
-            else if (r == 1) s += kvtext::Format(u"%d", {static_cast<int>(next(31)) + 1});
-            else s += kvtext::Format(u"%04d%02d%02d", {2000 + static_cast<int>(next(30)), static_cast<int>(next(12)) + 1,
+            if (r == 0) s += kv::text::Format(u"%d", {static_cast<int>(next(7)) + 1});
+            else if (r == 1) s += kv::text::Format(u"%d", {static_cast<int>(next(31)) + 1});
+            else s += kv::text::Format(u"%04d%02d%02d", {2000 + static_cast<int>(next(30)), static_cast<int>(next(12)) + 1,
                                                        static_cast<int>(next(28)) + 1});
             s += u'|';
             s += kWords[r];
         } else {
-            s += kvtext::Format(u"%04d%02d%02d", {next(3) ? 1940 + static_cast<int>(next(80)) : 0,
+            s += kv::text::Format(u"%04d%02d%02d", {next(3) ? 1940 + static_cast<int>(next(80)) : 0,
                                                   static_cast<int>(next(12)) + 1, static_cast<int>(next(29)) + 1});
             s += u'|';
             const int len = 2 + static_cast<int>(next(3));

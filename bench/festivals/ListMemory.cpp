@@ -33,7 +33,7 @@ size_t HeapInUse() { return mallinfo2().uordblks; }
 int Measure(const char* path, long records) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     const double fileBytes = static_cast<double>(in.tellg());
-    const std::u16string wide = kvtext::FromUtf8(path);
+    const std::u16string wide = kv::text::FromUtf8(path);
     const std::string out = std::string(path) + ".out";
 
     const long peakBefore = PeakKb();
@@ -45,7 +45,7 @@ int Measure(const char* path, long records) {
     }
     const size_t heapLoaded = HeapInUse() - heapBefore;
     const long peakLoad = PeakKb();
-    const bool saved = store.Save(kvtext::FromUtf8(out));
+    const bool saved = store.Save(kv::text::FromUtf8(out));
     const long peakSave = PeakKb();
     std::remove(out.c_str());
 

@@ -29,7 +29,7 @@ struct Scratch {
         std::string tmpl = std::string(base && *base ? base : "/tmp") + "/ml-bench-profile-XXXXXX";
         dir = mkdtemp(tmpl.data()) ? tmpl : "/tmp";
         file = dir + "/widgetcalendar.ini";
-        path = kvtext::FromUtf8(file);
+        path = kv::text::FromUtf8(file);
     }
     ~Scratch() {
         unlink(file.c_str());

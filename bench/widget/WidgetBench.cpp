@@ -54,9 +54,9 @@ public:
             std::snprintf(line, sizeof(line), "20%02d%02d%02d|倒计|还有%%d天\n", 10 + i % 40, 1 + i % 12, 1 + i % 28);
             more += line;
         }
-        list += os::Utf16ToAnsi(kvtext::FromUtf8(more));
+        list += os::Utf16ToAnsi(kv::text::FromUtf8(more));
         std::ofstream(folder + "/sys_festivals.txt", std::ios::binary) << list;
-        widgetfolder::SetOverride(u"\\Widgets\\Moonleaf\\");
+        widget::folder::SetOverride(u"\\Widgets\\Moonleaf\\");
         DestroyWidgetFestivalStore();
         HKEY key = nullptr;
         RegCreateKeyExW(HKEY_LOCAL_MACHINE, kWidgetRegistryKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
@@ -66,7 +66,7 @@ public:
     }
     ~BenchRoot() {
         DestroyWidgetFestivalStore();
-        widgetfolder::SetOverride(u"");
+        widget::folder::SetOverride(u"");
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
@@ -115,13 +115,13 @@ BENCHMARK(BM_IdleTick)->Unit(benchmark::kMicrosecond);
 
 void BM_ComputeDay(benchmark::State& state) {
     BenchRoot root(static_cast<int>(state.range(0)));
-    const daymodel::DayStyle style;
+    const widget::day::DayStyle style;
     EnsureWidgetFestivalStore();
     FestivalStore* store = WidgetFestivalStore();
     if (!store) state.SkipWithError("no festival store");
     int day = 0;
     for (auto _ : state) {
-        daymodel::DayView v = daymodel::ComputeDay(store, 2010, 2, 1 + day, style);
+        widget::day::DayView v = widget::day::ComputeDay(store, 2010, 2, 1 + day, style);
         benchmark::DoNotOptimize(v);
         day = (day + 1) % 28;
     }

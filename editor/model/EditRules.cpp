@@ -54,6 +54,6 @@ std::u16string StoredFieldText(const char16_t* text, bool isName) {
     return s;
 }
 
-int PickerYearCount() { return std::max(kPickerYearCount, lunar::kLastYear - kPickerFirstYear + 1); }
+int PickerYearCount() { return std::max(kPickerYearCount, calendar::kLastYear - kPickerFirstYear + 1); }
 
 }  // namespace editor

@@ -116,7 +116,7 @@ std::u16string RowTitle(int currentKind, int sub, const char16_t* name) {
 std::u16string LunarDateWords(int year, int month, int day) {
     if (month < 1 || month > 12 || day < 1 || day > 30) return std::u16string();
     std::u16string out;
-    if (year != 0) out = kvtext::Format(u"%d年", {year});
+    if (year != 0) out = kv::text::Format(u"%d年", {year});
     out += LunarMonthNames[month - 1];
     out += LunarDayNames[day - 1];
     return out;
@@ -132,7 +132,7 @@ std::u16string RowDetailText(const FestivalRecord& r, int year, int month, int d
         value = r.reminderKind == CountDown ? DaysBetween(date, today) : DaysBetween(today, date);
     }
     if (value < 0) return detail;
-    return kvtext::FormatUser(detail, {value});
+    return kv::text::FormatUser(detail, {value});
 }
 
 std::u16string RowDateText(int currentKind, int sub, int year, int month, int day) {
@@ -143,24 +143,24 @@ std::u16string RowDateText(int currentKind, int sub, int year, int month, int da
     }
     if (HasName(currentKind)) {
         if (year == 0)
-            kvtext::Format(buf, kRowDateBuffer, u"%02d-%02d", {month, day});
+            kv::text::Format(buf, kRowDateBuffer, u"%02d-%02d", {month, day});
         else
-            kvtext::Format(buf, kRowDateBuffer, u"%04d-%02d-%02d", {year, month, day});
+            kv::text::Format(buf, kRowDateBuffer, u"%04d-%02d-%02d", {year, month, day});
         return buf;
     }
     switch (sub) {
         case 0: {
             const char16_t* weekday = WeekdayName(year);
             if (!weekday) return u"未知";  // never produced by the loader
-            kvtext::Format(buf, kRowDateBuffer, u"每周%s", {weekday});
+            kv::text::Format(buf, kRowDateBuffer, u"每周%s", {weekday});
             return buf;
         }
         case 1:
-            kvtext::Format(buf, kRowDateBuffer, u"每月%d号", {year});
+            kv::text::Format(buf, kRowDateBuffer, u"每月%d号", {year});
             return buf;
         case 2:
         case 3:
-            kvtext::Format(buf, kRowDateBuffer, u"%04d-%02d-%02d", {year, month, day});
+            kv::text::Format(buf, kRowDateBuffer, u"%04d-%02d-%02d", {year, month, day});
             return buf;
         default:
             return u"未知";
@@ -171,19 +171,19 @@ std::u16string EditDateText(DateForm form, int year, int month, int day, size_t 
     std::u16string buf(capacity ? capacity : 1, u'\0');
     switch (form) {
         case DateForm::WithYear:
-            kvtext::Format(buf.data(), capacity, u"%04d年%02d月%02d日", {year, month, day});
+            kv::text::Format(buf.data(), capacity, u"%04d年%02d月%02d日", {year, month, day});
             break;
         case DateForm::NoYear:
-            kvtext::Format(buf.data(), capacity, u"%02d月%02d日", {month, day});
+            kv::text::Format(buf.data(), capacity, u"%02d月%02d日", {month, day});
             break;
         case DateForm::Weekday: {
             const char16_t* weekday = WeekdayName(year);
             if (!weekday) return u"未知";
-            kvtext::Format(buf.data(), capacity, u"每周%s", {weekday});
+            kv::text::Format(buf.data(), capacity, u"每周%s", {weekday});
             break;
         }
         case DateForm::DayOfMonth:
-            kvtext::Format(buf.data(), capacity, u"每月%d号", {year});
+            kv::text::Format(buf.data(), capacity, u"每月%d号", {year});
             break;
         case DateForm::LunarWithYear:
         case DateForm::LunarNoYear: {
@@ -194,7 +194,7 @@ std::u16string EditDateText(DateForm form, int year, int month, int day, size_t 
             return words.substr(0, capacity ? capacity - 1 : 0);
         }
     }
-    buf.resize(kvtext::Length(buf.c_str()));
+    buf.resize(kv::text::Length(buf.c_str()));
     return buf;
 }
 

@@ -22,7 +22,7 @@ struct LunarYearMonths {
 
 LunarYearMonths MonthsOf(int year) {
     LunarYearMonths m;
-    const uint32_t word = LunarYearTable[year - lunar::kFirstYear];
+    const uint32_t word = LunarYearTable[year - calendar::kFirstYear];
     MonthLengthsOfWord(word, m.days);
     m.leap = static_cast<int>(word & 0xF);
     m.count = m.leap ? 13 : 12;
@@ -46,7 +46,7 @@ void CivilFromDayNumber(int32_t n, int* y, int* m, int* d) {
 }  // namespace
 
 bool LunarPickerCalendar::InRange(int year) const {
-    return withYear_ && year >= lunar::kFirstYear && year <= lunar::kLastYear;
+    return withYear_ && year >= calendar::kFirstYear && year <= calendar::kLastYear;
 }
 
 int LunarPickerCalendar::MonthCount(int year) const { return InRange(year) ? MonthsOf(year).count : 12; }
@@ -92,9 +92,9 @@ int LunarPickerCalendar::MatchMonth(int fromYear, int monthPosition, int toYear)
 }
 
 std::u16string LunarPickerCalendar::YearText(int year) const {
-    if (!InRange(year)) return kvtext::Format(u"%d", {year});
+    if (!InRange(year)) return kv::text::Format(u"%d", {year});
     const int k = ((year - 4) % 60 + 60) % 60;
-    return kvtext::Format(u"%d%s%s%s", {year, HeavenlyStems[k % 10], EarthlyBranches[k % 12], ZodiacNames[k % 12]});
+    return kv::text::Format(u"%d%s%s%s", {year, HeavenlyStems[k % 10], EarthlyBranches[k % 12], ZodiacNames[k % 12]});
 }
 
 std::u16string LunarPickerCalendar::MonthText(int year, int monthPosition) const {
@@ -107,7 +107,7 @@ std::u16string LunarPickerCalendar::MonthText(int year, int monthPosition) const
 std::u16string LunarPickerCalendar::DayText(int day) const { return LunarDayNames[std::clamp(day, 1, 30) - 1]; }
 
 std::u16string LunarPickerCalendar::HeaderText(int year, int monthPosition, int day) const {
-    std::u16string text = withYear_ ? kvtext::Format(u"%d年", {year}) : std::u16string();
+    std::u16string text = withYear_ ? kv::text::Format(u"%d年", {year}) : std::u16string();
     return text + MonthText(year, monthPosition) + DayText(day);
 }
 
@@ -116,21 +116,21 @@ std::u16string LunarPickerCalendar::NoteText(int year, int monthPosition, int da
     std::u16string note;
     int gy = 0, gm = 0, gd = 0;
     if (LunarToGregorian(year, monthPosition, day, &gy, &gm, &gd))
-        note = kvtext::Format(u"公历%d年%d月%d日", {gy, gm, gd});
+        note = kv::text::Format(u"公历%d年%d月%d日", {gy, gm, gd});
     int month = 1;
     bool leap = false;
     MonthAt(year, monthPosition, &month, &leap);
-    if (leap) note += kvtext::Format(u"，闰月按%s保存", {LunarMonthNames[month - 1]});
+    if (leap) note += kv::text::Format(u"，闰月按%s保存", {LunarMonthNames[month - 1]});
     return note;
 }
 
 bool LunarToGregorian(int year, int monthPosition, int day, int* gYear, int* gMonth, int* gDay) {
-    if (year < lunar::kFirstYear || year > lunar::kLastYear) return false;
+    if (year < calendar::kFirstYear || year > calendar::kLastYear) return false;
     const LunarYearMonths m = MonthsOf(year);
     if (monthPosition < 1 || monthPosition > m.count || day < 1 || day > m.days[monthPosition - 1]) return false;
     // Days from 正月初一 of the first lunar year (LunarDate::kFirstDate).
     int32_t offset = 0;
-    for (int y = lunar::kFirstYear; y < year; ++y) {
+    for (int y = calendar::kFirstYear; y < year; ++y) {
         const LunarYearMonths before = MonthsOf(y);
         for (int i = 0; i < before.count; ++i) offset += before.days[i];
     }
@@ -145,16 +145,16 @@ int GregorianNoYearCalendar::DayCount(int, int monthPosition) const {
     return MaxDaysInMonth(std::clamp(monthPosition, 1, 12), 2000);
 }
 
-std::u16string GregorianNoYearCalendar::YearText(int year) const { return kvtext::Format(u"%d年", {year}); }
+std::u16string GregorianNoYearCalendar::YearText(int year) const { return kv::text::Format(u"%d年", {year}); }
 
 std::u16string GregorianNoYearCalendar::MonthText(int, int monthPosition) const {
-    return kvtext::Format(u"%d月", {monthPosition});
+    return kv::text::Format(u"%d月", {monthPosition});
 }
 
-std::u16string GregorianNoYearCalendar::DayText(int day) const { return kvtext::Format(u"%d日", {day}); }
+std::u16string GregorianNoYearCalendar::DayText(int day) const { return kv::text::Format(u"%d日", {day}); }
 
 std::u16string GregorianNoYearCalendar::HeaderText(int, int monthPosition, int day) const {
-    return kvtext::Format(u"%d月%d日", {monthPosition, day});
+    return kv::text::Format(u"%d月%d日", {monthPosition, day});
 }
 
 }  // namespace editor

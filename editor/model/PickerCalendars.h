@@ -8,14 +8,14 @@
 
 namespace editor {
 
-// Lunar years of the engine's range (lunar::kFirstYear..kLastYear) with
+// Lunar years of the engine's range (calendar::kFirstYear..kLastYear) with
 // Gan-Zhi and zodiac ("1955乙未羊"), their months by name ("正月" .. "腊月",
 // "闰四月" in its place) and the days of each month ("初一" .. "廿九" or
 // "三十"). Without a year every year is the same twelve months of 30 days.
 // The header reads the lunar date ("2020年闰四月初一"); the note under it the
 // Gregorian day it falls on and, for a leap month, that it is kept as its
 // month number (the list file has no leap flag).
-class LunarPickerCalendar : public kvctl::PickerCalendar {
+class LunarPickerCalendar : public kv::controls::PickerCalendar {
 public:
     explicit LunarPickerCalendar(bool withYear) : withYear_(withYear) {}
 
@@ -47,7 +47,7 @@ bool LunarToGregorian(int year, int monthPosition, int day, int* gYear, int* gMo
 
 // Month and day without a year, Gregorian: twelve months, February with 29
 // days (a birthday or a festival on 29 February can be entered).
-class GregorianNoYearCalendar : public kvctl::PickerCalendar {
+class GregorianNoYearCalendar : public kv::controls::PickerCalendar {
 public:
     int MonthCount(int) const override { return 12; }
     int DayCount(int year, int monthPosition) const override;

@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 names[i]->push_back(data[pos] < 0x80 ? char16_t(data[pos]) : kOdd[data[pos] & 15]);
     }
     const std::string file = Folder() + "/f.ini";
-    const std::u16string path = kvtext::FromUtf8(file);
+    const std::u16string path = kv::text::FromUtf8(file);
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data + pos), static_cast<std::streamsize>(size - pos));
@@ -136,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             case 3: {
                 wrote = true;
-                int32_t v = static_cast<int32_t>(kvtext::WcsToL(op.value.c_str(), nullptr, 10));
+                int32_t v = static_cast<int32_t>(kv::text::WcsToL(op.value.c_str(), nullptr, 10));
                 ok = profile::ProfileWriteInt(op.section.c_str(), op.key.c_str(), v, path.c_str());
                 break;
             }
@@ -171,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             static_cast<unsigned char>(after[1]) != 0xFE)
             abort();
         std::u16string expect = op.value;
-        if (op.kind == 3) expect = kvtext::Format(u"%d", {static_cast<int>(kvtext::WcsToL(op.value.c_str(), nullptr, 10))});
+        if (op.kind == 3) expect = kv::text::Format(u"%d", {static_cast<int>(kv::text::WcsToL(op.value.c_str(), nullptr, 10))});
         if (Clean(op.section) && Clean(op.key) && op.key[0] != u' ' && Clean(expect) && !EndsInLineBracket(Text(before))) {
             std::u16string got;
             if (!profile::ReadValue(Text(after), op.section, op.key, &got) || got != expect) abort();

@@ -1,4 +1,4 @@
-// Fuzzes kvtext::Format and kvtext::FormatUser against a reference built on
+// Fuzzes kv::text::Format and kv::text::FormatUser against a reference built on
 // the C library's swprintf, one conversion at a time.
 //
 // Input layout:
@@ -152,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Every argument lives in its own exactly sized allocation.
     std::vector<std::unique_ptr<char16_t[]>> texts;
-    std::vector<kvtext::FormatArg> formatArgs;
+    std::vector<kv::text::FormatArg> formatArgs;
     std::vector<int> userArgs;
     for (const Arg& a : args) {
         if (a.isText) {
@@ -170,16 +170,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fmt[format.size()] = 0;
     const char16_t* f = nullFormat ? nullptr : fmt.get();
 
-    const std::u16string full = WithList(formatArgs, [&](std::initializer_list<kvtext::FormatArg> l) {
-        return kvtext::Format(f, l);
+    const std::u16string full = WithList(formatArgs, [&](std::initializer_list<kv::text::FormatArg> l) {
+        return kv::text::Format(f, l);
     });
     if (full != (nullFormat ? std::u16string() : Reference(format, args, true))) std::abort();
 
     const size_t capacity = capByte < 0xC0 ? capByte % (full.size() + 2) : capByte - 0xC0;
     std::unique_ptr<char16_t[]> buf(capacity ? new char16_t[capacity] : nullptr);
     for (size_t k = 0; k < capacity; ++k) buf[k] = 0xBEEF;
-    const size_t n = WithList(formatArgs, [&](std::initializer_list<kvtext::FormatArg> l) {
-        return kvtext::Format(buf.get(), capacity, f, l);
+    const size_t n = WithList(formatArgs, [&](std::initializer_list<kv::text::FormatArg> l) {
+        return kv::text::Format(buf.get(), capacity, f, l);
     });
     if (n != full.size()) std::abort();
     if (capacity) {
@@ -191,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<Arg> ints;
     for (int v : userArgs) ints.push_back({false, v, {}});
     const std::u16string user = WithList(userArgs, [&](std::initializer_list<int> l) {
-        return kvtext::FormatUser(f, l);
+        return kv::text::FormatUser(f, l);
     });
     if (user != (nullFormat ? std::u16string() : Reference(format, ints, false))) std::abort();
     return 0;

@@ -2,7 +2,7 @@
 // to wchar_t (the C locale, so only ASCII blanks and digits count):
 //   ScanInt(width)  against swscanf "%<width>d%n" (value, end of the field,
 //                   nothing stored on failure);
-//   ScanDate8       against swscanf "%04d%02d%02d" (count, the numbers read,
+//   ScanYyyyMmDd       against swscanf "%04d%02d%02d" (count, the numbers read,
 //                   the others untouched; an empty input counts 0, not EOF);
 //   WcsToL(base)    against wcstol (value and end), for every valid base.
 //
@@ -52,26 +52,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool read = std::swscanf(wide.c_str(), pattern.c_str(), &want, &used) == 1;
         int got = -7;
         const char16_t* next = nullptr;
-        if (kvtext::ScanInt(t, width, &got, &next) != read) std::abort();
+        if (kv::text::ScanInt(t, width, &got, &next) != read) std::abort();
         if (got != want) std::abort();
         if (read && next - t != used) std::abort();
         int again = -7;
-        if (kvtext::ScanInt(t, width, &again, nullptr) != read || again != want) std::abort();
+        if (kv::text::ScanInt(t, width, &again, nullptr) != read || again != want) std::abort();
     }
-    // ScanDate8
+    // ScanYyyyMmDd
     {
         int wy = -7, wm = -7, wd = -7;
         int want = std::swscanf(wide.c_str(), L"%04d%02d%02d", &wy, &wm, &wd);
         if (want < 0) want = 0;
         int y = -7, m = -7, d = -7;
-        if (kvtext::ScanDate8(t, &y, &m, &d) != want) std::abort();
+        if (kv::text::ScanYyyyMmDd(t, &y, &m, &d) != want) std::abort();
         if (y != wy || m != wm || d != wd) std::abort();
     }
     // WcsToL
     {
         const char16_t* end = nullptr;
-        const long got = kvtext::WcsToL(t, &end, base);
-        if (kvtext::WcsToL(t, nullptr, base) != got) std::abort();
+        const long got = kv::text::WcsToL(t, &end, base);
+        if (kv::text::WcsToL(t, nullptr, base) != got) std::abort();
         if (base == 1) {
             if (got != 0 || end != t) std::abort();
         } else {

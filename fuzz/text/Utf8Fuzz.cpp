@@ -62,23 +62,23 @@ std::u16string WellFormed(const std::u16string& s) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
 
-    const std::u16string units = kvtext::FromUtf8(bytes);
+    const std::u16string units = kv::text::FromUtf8(bytes);
     if (WellFormed(units) != units) std::abort();
     std::string want;
     if (Iconv("UTF-16LE", "UTF-8", bytes, &want)) {
         if (Utf16Bytes(units) != want) std::abort();
-        if (kvtext::ToUtf8(units) != bytes) std::abort();
+        if (kv::text::ToUtf8(units) != bytes) std::abort();
     } else if (units.find(char16_t(0xFFFD)) == std::u16string::npos) {
         std::abort();
     }
 
     std::u16string raw;
     for (size_t i = 0; i + 1 < size; i += 2) raw.push_back(static_cast<char16_t>(data[i] | data[i + 1] << 8));
-    const std::string utf8 = kvtext::ToUtf8(raw);
+    const std::string utf8 = kv::text::ToUtf8(raw);
     std::string back;
     if (!Iconv("UTF-16LE", "UTF-8", utf8, &back)) std::abort();
     std::string direct;
     if (Iconv("UTF-8", "UTF-16LE", Utf16Bytes(raw), &direct) && direct != utf8) std::abort();
-    if (kvtext::FromUtf8(utf8) != WellFormed(raw)) std::abort();
+    if (kv::text::FromUtf8(utf8) != WellFormed(raw)) std::abort();
     return 0;
 }

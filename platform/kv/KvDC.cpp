@@ -73,7 +73,7 @@ int KvDC::DrawText(const char16_t* text, int len, RECT* rect, UINT format) {
     if (!rect) return 0;
     std::u16string_view view = TextView(text, len);
     const KvFont* font = KvFont::IsLive(font_) ? font_ : defaultFont_;
-    std::string utf8 = kvtext::ToUtf8(view);
+    std::string utf8 = kv::text::ToUtf8(view);
     const bool single = (format & DT_SINGLELINE) != 0;
     if (single) std::replace_if(utf8.begin(), utf8.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
 
@@ -156,7 +156,7 @@ int KvDC::DrawText(const char16_t* text, int len, RECT* rect, UINT format) {
 
 SIZE KvDC::MeasureText(const char16_t* text, int len) {
     const KvFont* font = KvFont::IsLive(font_) ? font_ : defaultFont_;
-    PangoLayout* layout = MakeLayout(kvtext::ToUtf8(TextView(text, len)), font);
+    PangoLayout* layout = MakeLayout(kv::text::ToUtf8(TextView(text, len)), font);
     PangoRectangle logical;
     pango_layout_get_pixel_extents(layout, nullptr, &logical);
     g_object_unref(layout);

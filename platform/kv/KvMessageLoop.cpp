@@ -30,7 +30,7 @@ std::string ClassName(const UiWin* w) {
 
 std::string EscapeDump(const std::u16string& text) {
     std::string out;
-    for (char c : kvtext::ToUtf8(text)) {
+    for (char c : kv::text::ToUtf8(text)) {
         if (c == '\n')
             out += "\\n";
         else if (c == '\t')
@@ -289,7 +289,7 @@ void KvMessageLoop::DeliverInput(const KvInputEvent& ev) {
             return;
         }
         case KvInputEvent::Text:
-            if (focus_) focus_->OnChar(kvtext::FromUtf8(ev.text).c_str());
+            if (focus_) focus_->OnChar(kv::text::FromUtf8(ev.text).c_str());
             return;
         case KvInputEvent::Close:
             OnClose(ev);

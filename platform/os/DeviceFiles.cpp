@@ -44,7 +44,7 @@ bool MakeFolders(const std::string& nativePath) {
 }
 
 std::string MapPath(std::u16string_view path) {
-    std::string p = kvtext::ToUtf8(path);
+    std::string p = kv::text::ToUtf8(path);
     if (!p.empty() && p[0] == '\\') return DeviceRoot() + Slashes(p);
     return Slashes(p);
 }
@@ -60,10 +60,10 @@ std::u16string DeviceForm(const std::string& nativePath) {
             std::string rest = path.substr(r.size());
             for (char& c : rest)
                 if (c == '/') c = '\\';
-            return kvtext::FromUtf8(rest);
+            return kv::text::FromUtf8(rest);
         }
     }
-    return kvtext::FromUtf8(path);
+    return kv::text::FromUtf8(path);
 }
 
 bool FileExists(std::u16string_view path) {

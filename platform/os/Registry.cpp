@@ -241,7 +241,7 @@ bool ResolvePath(HKEY root, LPCWSTR subKey, std::string* out) {
     } else {
         return false;
     }
-    std::string sub = subKey ? kvtext::ToUtf8(subKey) : std::string();
+    std::string sub = subKey ? kv::text::ToUtf8(subKey) : std::string();
     std::string full = NormalizeKeyPath(sub.empty() ? base : base + "\\" + sub);
     if (full.empty()) return false;
     *out = full;
@@ -277,7 +277,7 @@ public:
             return;
         }
         s_->Text(1, key->path);
-        s_->Text(2, name ? kvtext::ToUtf8(name) : std::string());
+        s_->Text(2, name ? kv::text::ToUtf8(name) : std::string());
     }
     LONG Result() const { return r_; }
     sqlite3* Db() const { return db_; }
@@ -340,8 +340,8 @@ std::string NormalizeKeyPath(const std::string& text) {
 
 std::u16string SubKeyOf(const std::string& normalizedPath) {
     const std::string prefix = std::string(kRootName) + "\\";
-    if (normalizedPath.compare(0, prefix.size(), prefix) == 0) return kvtext::FromUtf8(normalizedPath.substr(prefix.size()));
-    return kvtext::FromUtf8(normalizedPath == kRootName ? std::string() : normalizedPath);
+    if (normalizedPath.compare(0, prefix.size(), prefix) == 0) return kv::text::FromUtf8(normalizedPath.substr(prefix.size()));
+    return kv::text::FromUtf8(normalizedPath == kRootName ? std::string() : normalizedPath);
 }
 
 LONG RegListValues(const std::string& keyPath, std::vector<RegValueEntry>* out) {

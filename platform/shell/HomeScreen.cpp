@@ -39,7 +39,7 @@ void HomeScreen::ArmClock() {
     // boundary (the clock wakes once a minute, not every second).
     SYSTEMTIME st;
     GetLocalTime(&st);
-    clockText_ = kvtext::Format(u"%02d:%02d", {static_cast<int>(st.wHour), static_cast<int>(st.wMinute)});
+    clockText_ = kv::text::Format(u"%02d:%02d", {static_cast<int>(st.wHour), static_cast<int>(st.wMinute)});
     UINT ms = (60 - st.wSecond) * 1000 - st.wMilliseconds;
     SetTimer(this, kClockTimerId, ms ? ms : 60000, nullptr);
 }

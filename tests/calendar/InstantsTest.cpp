@@ -12,7 +12,7 @@
 
 namespace {
 
-using lunar::Instant;
+using calendar::Instant;
 
 int64_t Minutes(const Instant& at) { return int64_t{DayNumber(at.date)} * 1440 + at.hour * 60 + at.minute; }
 
@@ -28,9 +28,9 @@ std::string Text(const Instant& at) {
 TEST(Instants, SolarTermsFollowTheTermTable) {
     Instant terms[24];
     int64_t previous = -1;
-    for (int32_t year = lunar::kTermFirstYear; year <= lunar::kTermLastYear; ++year) {
+    for (int32_t year = calendar::kTermFirstYear; year <= calendar::kTermLastYear; ++year) {
         SCOPED_TRACE(year);
-        ASSERT_TRUE(lunar::SolarTermInstants(year, terms));
+        ASSERT_TRUE(calendar::SolarTermInstants(year, terms));
         for (int32_t i = 0; i < 24; ++i) {
             const Instant& t = terms[i];
             LunarDate day(t.date.year, t.date.month, t.date.day);
@@ -46,8 +46,8 @@ TEST(Instants, SolarTermsFollowTheTermTable) {
             previous = Minutes(t);
         }
     }
-    EXPECT_FALSE(lunar::SolarTermInstants(lunar::kTermFirstYear - 1, terms));
-    EXPECT_FALSE(lunar::SolarTermInstants(lunar::kTermLastYear + 1, terms));
+    EXPECT_FALSE(calendar::SolarTermInstants(calendar::kTermFirstYear - 1, terms));
+    EXPECT_FALSE(calendar::SolarTermInstants(calendar::kTermLastYear + 1, terms));
 }
 
 // Every new moon is the first day of a lunar month and every first day of a
@@ -58,9 +58,9 @@ TEST(Instants, NewMoonsStartTheLunarMonths) {
     std::set<int32_t> moonDays;
     Instant moons[13];
     int64_t previous = -1;
-    for (int32_t year = lunar::kTermFirstYear; year <= lunar::kTermLastYear; ++year) {
+    for (int32_t year = calendar::kTermFirstYear; year <= calendar::kTermLastYear; ++year) {
         SCOPED_TRACE(year);
-        const int32_t count = lunar::NewMoonInstants(year, moons);
+        const int32_t count = calendar::NewMoonInstants(year, moons);
         ASSERT_TRUE(count == 12 || count == 13);
         for (int32_t i = 0; i < count; ++i) {
             const Instant& m = moons[i];
@@ -74,8 +74,8 @@ TEST(Instants, NewMoonsStartTheLunarMonths) {
             moonDays.insert(DayNumber(m.date) - (kLocalMeridian.count(Text(m)) ? 1 : 0));
         }
     }
-    EXPECT_EQ(lunar::NewMoonInstants(lunar::kTermFirstYear - 1, moons), 0);
-    EXPECT_EQ(lunar::NewMoonInstants(lunar::kTermLastYear + 1, moons), 0);
+    EXPECT_EQ(calendar::NewMoonInstants(calendar::kTermFirstYear - 1, moons), 0);
+    EXPECT_EQ(calendar::NewMoonInstants(calendar::kTermLastYear + 1, moons), 0);
 
     int32_t firstDays = 0;
     SystemTime t{1900, 1, 0, 31};
@@ -97,14 +97,14 @@ TEST(Instants, KnownInstantsAndTheDoubtfulOnes) {
     std::vector<std::string> doubtful;
     std::set<std::string> all;
     Instant buffer[24];
-    for (int32_t year = lunar::kTermFirstYear; year <= lunar::kTermLastYear; ++year) {
-        lunar::SolarTermInstants(year, buffer);
+    for (int32_t year = calendar::kTermFirstYear; year <= calendar::kTermLastYear; ++year) {
+        calendar::SolarTermInstants(year, buffer);
         for (int32_t i = 0; i < 24; ++i) {
             const std::string text = Text(buffer[i]) + " " + std::to_string(i);
             all.insert(text);
             if (buffer[i].doubtful) doubtful.push_back(text);
         }
-        const int32_t count = lunar::NewMoonInstants(year, buffer);
+        const int32_t count = calendar::NewMoonInstants(year, buffer);
         for (int32_t i = 0; i < count; ++i) {
             all.insert(Text(buffer[i]) + " moon");
             if (buffer[i].doubtful) doubtful.push_back(Text(buffer[i]) + " moon");

@@ -113,7 +113,7 @@ TEST(LunarDate, LoadMonthLengths) {
     EXPECT_EQ(day.monthDays[12], 0);
 
     // Outside the table: all zero, nothing read.
-    LunarDate outside(lunar::kLastYear + 10, 1, 1);
+    LunarDate outside(calendar::kLastYear + 10, 1, 1);
     outside.ToLunar();
     outside.LoadMonthLengths();
     for (int i = 0; i < 13; ++i) EXPECT_EQ(outside.monthDays[i], 0) << i;
@@ -246,7 +246,7 @@ TEST(LunarDate, SolarTermTellingRows) {
         }
     }
     // Every byte of the table lies in the ranges the encoding promises.
-    for (int i = 0; i < lunar::kTermYearCount * 12; ++i) {
+    for (int i = 0; i < calendar::kTermYearCount * 12; ++i) {
         const int h = SolarTermTable[i] >> 4, l = SolarTermTable[i] & 0xF;
         EXPECT_TRUE(h >= 6 && h <= 12 && l >= 3 && l <= 9) << 1900 + i / 12 << "-" << i % 12 + 1;
     }

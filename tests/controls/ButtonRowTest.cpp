@@ -4,7 +4,7 @@
 
 namespace {
 
-using kvctl::ButtonRow;
+using kv::controls::ButtonRow;
 
 TEST(ButtonRow, GrowableRowGrowsOnSetAndKeepsHiddenSlots) {
     ButtonRow bar;

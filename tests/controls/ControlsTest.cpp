@@ -89,7 +89,7 @@ TEST(UiButtonBarTest, TappedButtonBecomesHighlightedAndIsReported) {
     f.Tap(470, 30);  // second of two slots
     EXPECT_EQ(f.wnd.commands.back(), (Command{101, KVCC_TAP, 1}));
     EXPECT_EQ(bar.GetHighLightButton(), 1);
-    EXPECT_STREQ(kvtext::ToUtf8(bar.GetDumpText()).c_str(), "生日 [节假日]");
+    EXPECT_STREQ(kv::text::ToUtf8(bar.GetDumpText()).c_str(), "生日 [节假日]");
 }
 
 TEST(UiToolbarTest, TextsReadBackAndHiddenOrDisabledButtonsAreNotTapped) {
@@ -122,7 +122,7 @@ TEST(UiToolbarTest, TextsReadBackAndHiddenOrDisabledButtonsAreNotTapped) {
     ASSERT_EQ(f.wnd.commands.size(), 2u);
     EXPECT_EQ(f.wnd.commands[0], (Command{104, KVCC_TAP, 2}));
     EXPECT_EQ(f.wnd.commands[1], (Command{104, KVCC_TAP, 0}));
-    EXPECT_EQ(kvtext::ToUtf8(tb.GetDumpText()), "返回|-|删除");
+    EXPECT_EQ(kv::text::ToUtf8(tb.GetDumpText()), "返回|-|删除");
 
     // An edit window's toolbar: button 1 never set stays empty and hidden.
     UiToolbar_Text edit;
@@ -152,7 +152,7 @@ struct EditFixture : ControlsFixture {
         loop->SetDrawRecorder(nullptr);
         std::vector<std::string> out;
         for (const auto& r : drawn)
-            if (r.kind == KvDrawRecord::Text) out.push_back(kvtext::ToUtf8(r.text));
+            if (r.kind == KvDrawRecord::Text) out.push_back(kv::text::ToUtf8(r.text));
         return out;
     }
     static bool Has(const std::vector<std::string>& v, const std::string& s) {

@@ -4,7 +4,7 @@
 
 namespace {
 
-using kvctl::EditTextModel;
+using kv::controls::EditTextModel;
 
 TEST(EditTextModel, InsertStopsAtLimitOnWholeCharacters) {
     const struct {
@@ -117,7 +117,7 @@ TEST(EditTextModel, RandomEditingKeepsWholeCharactersWithinTheLimit) {
         return (seed >> 16) % n;
     };
     for (int run = 0; run < 200; ++run) {
-        kvctl::EditTextModel m;
+        kv::controls::EditTextModel m;
         const int limit = static_cast<int>(next(8));  // 0 = none
         m.SetMaxChars(limit);
         for (int step = 0; step < 40; ++step) {
@@ -140,7 +140,7 @@ TEST(EditTextModel, RandomEditingKeepsWholeCharactersWithinTheLimit) {
                 ASSERT_LE(m.CharCount(), limit);
             }
             // The caret is on a character boundary: snapping it moves nothing.
-            kvctl::EditTextModel snapped = m;
+            kv::controls::EditTextModel snapped = m;
             snapped.SetCaret(m.Caret());
             ASSERT_EQ(snapped.Caret(), m.Caret());
         }

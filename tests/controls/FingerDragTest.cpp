@@ -4,7 +4,7 @@
 
 namespace {
 
-using kvctl::FingerDrag;
+using kv::controls::FingerDrag;
 
 TEST(FingerDrag, StepsAndSmoothedSpeed) {
     FingerDrag d;

@@ -4,7 +4,7 @@
 
 namespace {
 
-using kvctl::ListScrollModel;
+using kv::controls::ListScrollModel;
 
 ListScrollModel Make(int64_t count, int rowHeight = 60, int viewport = 527) {
     ListScrollModel m;

@@ -26,7 +26,7 @@ const std::string kOut = std::string(ML_BINARY_DIR) + "/tests/controls/";
 }
 
 struct GalleryFixture : HeadlessFixture {
-    gallery::GalleryWindow window{24};
+    kv::gallery::GalleryWindow window{24};
     GalleryFixture() {
         KvDialogScript::Reset();
         window.Create(KvGetWorkArea(), nullptr, 0, 0, 0);

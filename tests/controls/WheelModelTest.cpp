@@ -9,8 +9,8 @@
 
 namespace {
 
-using kvctl::DailyPickerModel;
-using kvctl::WheelColumn;
+using kv::controls::DailyPickerModel;
+using kv::controls::WheelColumn;
 
 TEST(MaxDaysInMonth, Table) {
     const struct {

@@ -345,7 +345,7 @@ TEST_F(EditWindowTest, FieldsAtTheirLimitsWithCharactersOutsideGbkSurviveSaveAnd
     // UTF-16 units) counts as one character and is never split.
     const std::u16string name = u"😀龘𠀀ab€";                 // 6 characters
     std::u16string detail = u"详情𝄞";
-    while (kvtext::ToUtf8(detail).size() < 200) detail += u"😀";  // well past 40 characters
+    while (kv::text::ToUtf8(detail).size() < 200) detail += u"😀";  // well past 40 characters
     FestivalRecord r = Record(LunarBirth, 0, 0, 0, 0, nullptr, nullptr);
     ASSERT_EQ(Edit(&r, true, [&](Ui_FestivalEdit& e) {
         e.NameField().OnChar((name + u"多余").c_str());

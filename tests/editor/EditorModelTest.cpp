@@ -14,8 +14,8 @@
 using namespace editor;
 
 namespace {
-std::string U8(const std::u16string& s) { return kvtext::ToUtf8(s); }
-std::string U8(const char16_t* s) { return s ? kvtext::ToUtf8(s) : "(null)"; }
+std::string U8(const std::u16string& s) { return kv::text::ToUtf8(s); }
+std::string U8(const char16_t* s) { return s ? kv::text::ToUtf8(s) : "(null)"; }
 }  // namespace
 
 TEST(FilterCodes, EveryBarSelectionMapsToItsKind) {
@@ -228,7 +228,7 @@ TEST(SaveFlowDecisions, StartupAndAfterSave) {
 TEST(LunarPicker, EveryOfferedDayConvertsBack) {
     const LunarPickerCalendar calendar(true);
     int days = 0;
-    for (int year = lunar::kFirstYear; year <= lunar::kLastYear; ++year) {
+    for (int year = calendar::kFirstYear; year <= calendar::kLastYear; ++year) {
         for (int position = 1; position <= calendar.MonthCount(year); ++position) {
             int month = 0;
             bool leap = false;
@@ -247,7 +247,7 @@ TEST(LunarPicker, EveryOfferedDayConvertsBack) {
     }
     EXPECT_GT(days, 50000);
     int gy = 0, gm = 0, gd = 0;
-    EXPECT_FALSE(LunarToGregorian(lunar::kLastYear + 1, 1, 1, &gy, &gm, &gd));
+    EXPECT_FALSE(LunarToGregorian(calendar::kLastYear + 1, 1, 1, &gy, &gm, &gd));
     EXPECT_FALSE(LunarToGregorian(2020, 1, 31, &gy, &gm, &gd));
 }
 
@@ -268,7 +268,7 @@ TEST(LunarPicker, MonthsDaysAndWords) {
     EXPECT_EQ(U8(dated.DayText(29)), "廿九");
     // Some years' second month has 30 days, others 29.
     int long2 = 0, short2 = 0;
-    for (int y = lunar::kFirstYear; y <= lunar::kLastYear; ++y)
+    for (int y = calendar::kFirstYear; y <= calendar::kLastYear; ++y)
         ++(dated.DayCount(y, dated.PositionOf(y, 2, false)) == 30 ? long2 : short2);
     EXPECT_GT(long2, 0);
     EXPECT_GT(short2, 0);

@@ -27,10 +27,10 @@
 
 namespace edtest {
 
-inline std::string U8(const char16_t* s) { return s ? kvtext::ToUtf8(s) : std::string("(null)"); }
-inline std::string U8(const std::u16string& s) { return kvtext::ToUtf8(s); }
-inline std::string U8(const CKvStringW& s) { return kvtext::ToUtf8(s.View()); }
-inline std::u16string U16(const std::string& s) { return kvtext::FromUtf8(s); }
+inline std::string U8(const char16_t* s) { return s ? kv::text::ToUtf8(s) : std::string("(null)"); }
+inline std::string U8(const std::u16string& s) { return kv::text::ToUtf8(s); }
+inline std::string U8(const CKvStringW& s) { return kv::text::ToUtf8(s.View()); }
+inline std::u16string U16(const std::string& s) { return kv::text::FromUtf8(s); }
 
 // Where a control should sit in its window, and under which id.
 struct Placement {

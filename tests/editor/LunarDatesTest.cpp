@@ -39,7 +39,7 @@ protected:
     // A lunar year whose second month has `days` days.
     static int YearWithSecondMonthOf(int days) {
         const editor::LunarPickerCalendar c(true);
-        for (int y = 2000; y <= lunar::kLastYear; ++y)
+        for (int y = 2000; y <= calendar::kLastYear; ++y)
             if (c.DayCount(y, c.PositionOf(y, 2, false)) == days) return y;
         return 0;
     }
@@ -54,7 +54,7 @@ TEST_F(LunarDatesTest, LeapMonthIsOfferedInPlaceAndStoredAsItsNumber) {
             EXPECT_EQ(p.Model().Column(1).Count(), 13);
             EXPECT_EQ(U8(p.Model().EntryText(1, 3)), "四月");
             EXPECT_EQ(U8(p.Model().EntryText(1, 4)), "闰四月");
-            EXPECT_EQ(U8(p.Model().EntryText(0, 2020 - lunar::kFirstYear)), "2020庚子鼠");
+            EXPECT_EQ(U8(p.Model().EntryText(0, 2020 - calendar::kFirstYear)), "2020庚子鼠");
             EXPECT_EQ(U8(p.HeaderText()), "2020年闰四月初一");
             EXPECT_EQ(U8(p.NoteText()), "公历2020年5月23日，闰月按四月保存");
             EXPECT_EQ(p.Model().Column(2).Count(), 29);

@@ -17,7 +17,7 @@ using mltest::ToolRun;
 
 ToolRun Moonleaf(const std::string& args) { return mltest::RunMoonleaf(args); }
 
-std::string Ansi(const std::string& utf8) { return os::Utf16ToAnsi(kvtext::FromUtf8(utf8)); }
+std::string Ansi(const std::string& utf8) { return os::Utf16ToAnsi(kv::text::FromUtf8(utf8)); }
 
 const char* const kHandEdited =
     "[SolarRemind]\r\n"

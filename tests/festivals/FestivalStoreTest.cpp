@@ -44,7 +44,7 @@ const char* const kList =
     "20991231|倒计|cd-future\n"
     "20000101|顺计|cu\n";
 
-std::string AnsiList() { return os::Utf16ToAnsi(kvtext::FromUtf8(kList)); }
+std::string AnsiList() { return os::Utf16ToAnsi(kv::text::FromUtf8(kList)); }
 
 }  // namespace
 

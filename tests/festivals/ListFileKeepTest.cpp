@@ -38,7 +38,7 @@ struct Form {
     std::string (*encode)(const std::string& utf8);
 };
 const Form kForms[] = {
-    {"GB18030", TextEncoding::NoMark, [](const std::string& t) { return os::Utf16ToAnsi(kvtext::FromUtf8(t)); }},
+    {"GB18030", TextEncoding::NoMark, [](const std::string& t) { return os::Utf16ToAnsi(kv::text::FromUtf8(t)); }},
     {"UTF-16LE", TextEncoding::Utf16LeMark, [](const std::string& t) { return festtest::Utf16Bytes(t, false); }},
     {"UTF-16BE", TextEncoding::Utf16BeMark, [](const std::string& t) { return festtest::Utf16Bytes(t, true); }},
     {"UTF-8-BOM", TextEncoding::Utf8Mark, [](const std::string& t) { return "\xEF\xBB\xBF" + t; }},
@@ -143,7 +143,7 @@ TEST(ListFileKeep, NewListIsWrittenInTheAnsiForm) {
     EXPECT_TRUE(store.HasUnsavedChanges());
     EXPECT_EQ(store.FileEncoding(), TextEncoding::NoMark);
     const std::string text = ListFileText(store);
-    EXPECT_EQ(text, os::Utf16ToAnsi(kvtext::FromUtf8(
+    EXPECT_EQ(text, os::Utf16ToAnsi(kv::text::FromUtf8(
                         "#农历生日\n[LunarBirth]\n#公历生日\n[SolarBirth]\n#农历节日\n[Lunar]\n00000815|中秋|团圆\n"
                         "#公历节日\n[Solar]\n#农历假日\n[LunarHoliday]\n#公历假日\n[SolarHoliday]\n"
                         "#公历提醒\n[SolarRemind]\n")));

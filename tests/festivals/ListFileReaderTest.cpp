@@ -13,7 +13,7 @@ using Records = std::vector<std::string>;
 
 namespace {
 
-std::string Ansi(const std::string& utf8) { return os::Utf16ToAnsi(kvtext::FromUtf8(utf8)); }
+std::string Ansi(const std::string& utf8) { return os::Utf16ToAnsi(kv::text::FromUtf8(utf8)); }
 
 struct Skip {
     int64_t line;

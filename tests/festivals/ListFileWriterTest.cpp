@@ -194,7 +194,7 @@ TEST(ListFileWriter, FailureAtAnyStepKeepsTheOldFile) {
             hits += fail;
             return fail ? EIO : 0;
         });
-        EXPECT_FALSE(store.Save(kvtext::FromUtf8(path)));
+        EXPECT_FALSE(store.Save(kv::text::FromUtf8(path)));
         os::SetFaultHook({});
         EXPECT_EQ(hits, 1);
         EXPECT_EQ(festtest::ReadBytes(path), old);
@@ -203,7 +203,7 @@ TEST(ListFileWriter, FailureAtAnyStepKeepsTheOldFile) {
     // One line more than the file has: the hook never fires and the save
     // goes through.
     os::SetFaultHook([&](FaultSite step, int64_t line) { return step == FaultSite::ReplaceWrite && line == lines ? EIO : 0; });
-    EXPECT_TRUE(store.Save(kvtext::FromUtf8(path)));
+    EXPECT_TRUE(store.Save(kv::text::FromUtf8(path)));
     os::SetFaultHook({});
     EXPECT_EQ(festtest::ReadBytes(path), ListFileText(store));
 }

@@ -25,16 +25,16 @@ class WidgetFestivals : public ::testing::Test {
 protected:
     void SetUp() override {
         DestroyWidgetFestivalStore();
-        widgetfolder::SetOverride(kvtext::FromUtf8(dir_.Path() + "/"));
+        widget::folder::SetOverride(kv::text::FromUtf8(dir_.Path() + "/"));
         InstallWidgetFestivalStore();
     }
     void TearDown() override {
         DestroyWidgetFestivalStore();
-        widgetfolder::SetOverride(u"");
+        widget::folder::SetOverride(u"");
         LunarDate::SetConstructionHook(nullptr);
     }
     void WriteList(const std::string& utf8) {
-        festtest::WriteBytes(dir_.File("sys_festivals.txt"), os::Utf16ToAnsi(kvtext::FromUtf8(utf8)));
+        festtest::WriteBytes(dir_.File("sys_festivals.txt"), os::Utf16ToAnsi(kv::text::FromUtf8(utf8)));
     }
     // The day's Gregorian (or lunar) festival line with the widget's 20-unit
     // buffer and 3 names, "false" when there is none.
@@ -205,21 +205,21 @@ TEST_F(WidgetFestivals, BirthdaysAndReminders) {
 }
 
 TEST(WidgetListPath, ModuleFolderByDefault) {
-    widgetfolder::SetOverride(u"");
+    widget::folder::SetOverride(u"");
     // The widget folder code is linked into this test program.
     static int marker;
-    EXPECT_EQ(widgetfolder::File(FestivalStore::kListFileName),
+    EXPECT_EQ(widget::folder::File(FestivalStore::kListFileName),
               os::FolderOf(os::ModuleFileName(&marker)) + u"sys_festivals.txt");
-    widgetfolder::SetOverride(u"\\Widgets\\Moonleaf\\");
-    EXPECT_EQ(widgetfolder::File(FestivalStore::kListFileName), u"\\Widgets\\Moonleaf\\sys_festivals.txt");
-    widgetfolder::SetOverride(u"");
+    widget::folder::SetOverride(u"\\Widgets\\Moonleaf\\");
+    EXPECT_EQ(widget::folder::File(FestivalStore::kListFileName), u"\\Widgets\\Moonleaf\\sys_festivals.txt");
+    widget::folder::SetOverride(u"");
 }
 
 // Without the widget's hook a LunarDate does no I/O: no store appears.
 TEST(LunarDateHook, NoHookNoStore) {
     festtest::TempFolder dir;
     festtest::WriteBytes(dir.File("sys_festivals.txt"), "[Solar]\n00001001|x|\n");
-    widgetfolder::SetOverride(kvtext::FromUtf8(dir.Path() + "/"));
+    widget::folder::SetOverride(kv::text::FromUtf8(dir.Path() + "/"));
     LunarDate::SetConstructionHook(nullptr);
     LunarDate date(2010, 10, 1);
     EXPECT_EQ(WidgetFestivalStore(), nullptr);
@@ -228,5 +228,5 @@ TEST(LunarDateHook, NoHookNoStore) {
     EXPECT_NE(WidgetFestivalStore(), nullptr);
     DestroyWidgetFestivalStore();
     LunarDate::SetConstructionHook(nullptr);
-    widgetfolder::SetOverride(u"");
+    widget::folder::SetOverride(u"");
 }

@@ -29,7 +29,7 @@ public:
     }
     const std::string& Path() const { return path_; }
     std::string File(const std::string& name) const { return path_ + "/" + name; }
-    std::u16string WideFile(const std::string& name) const { return kvtext::FromUtf8(File(name)); }
+    std::u16string WideFile(const std::string& name) const { return kv::text::FromUtf8(File(name)); }
     // Names of the folder's entries, sorted.
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;
@@ -56,7 +56,7 @@ inline std::string ReadBytes(const std::string& path) {
 
 // UTF-8 test text -> UTF-16 code units as bytes, with a mark.
 inline std::string Utf16Bytes(const std::string& utf8, bool bigEndian, bool mark = true) {
-    std::u16string wide = kvtext::FromUtf8(utf8);
+    std::u16string wide = kv::text::FromUtf8(utf8);
     std::string out;
     if (mark) out += bigEndian ? "\xFE\xFF" : "\xFF\xFE";
     for (char16_t c : wide) {
@@ -72,7 +72,7 @@ inline std::string Utf16Bytes(const std::string& utf8, bool bigEndian, bool mark
     return out;
 }
 
-inline std::string U8(const char16_t* text) { return text ? kvtext::ToUtf8(text) : std::string("(null)"); }
+inline std::string U8(const char16_t* text) { return text ? kv::text::ToUtf8(text) : std::string("(null)"); }
 
 // One line per record, kind by kind in list order: "kind year month day
 // name|reminderKind detail".

@@ -3,7 +3,7 @@
 #include "platform/kv/base/KvString.h"
 #include "platform/kv/base/KvText.h"
 
-using kvtext::Format;
+using kv::text::Format;
 
 TEST(KvText, FormatConversions) {
     const struct {
@@ -19,7 +19,7 @@ TEST(KvText, FormatConversions) {
         {u"end %", u"end %"},
     };
     for (const auto& c : kCases) {
-        SCOPED_TRACE(kvtext::ToUtf8(c.format));
+        SCOPED_TRACE(kv::text::ToUtf8(c.format));
         EXPECT_EQ(Format(c.format, {2010, 2, 14}), c.expected);
     }
     EXPECT_EQ(Format(u"%04d", {0}), u"0000");
@@ -41,9 +41,9 @@ TEST(KvText, FormatIntoBufferIsBoundedAndTerminated) {
 }
 
 TEST(KvText, FormatUserAcceptsOnlyIntAndPercent) {
-    EXPECT_EQ(kvtext::FormatUser(u"%d岁生日", {30}), u"30岁生日");
-    EXPECT_EQ(kvtext::FormatUser(u"%s %n %d %d 50%%", {1}), u"%s %n 1 %d 50%");
-    EXPECT_EQ(kvtext::FormatUser(u"%5d|%05d|%-d|%d", {7}), u"%5d|%05d|%-d|7");
+    EXPECT_EQ(kv::text::FormatUser(u"%d岁生日", {30}), u"30岁生日");
+    EXPECT_EQ(kv::text::FormatUser(u"%s %n %d %d 50%%", {1}), u"%s %n 1 %d 50%");
+    EXPECT_EQ(kv::text::FormatUser(u"%5d|%05d|%-d|%d", {7}), u"%5d|%05d|%-d|7");
 }
 
 TEST(KvText, ScanIntFollowsSwscanf) {
@@ -67,10 +67,10 @@ TEST(KvText, ScanIntFollowsSwscanf) {
         {u"123456789012", 0, true, -1097262572, 12},
     };
     for (const auto& c : kCases) {
-        SCOPED_TRACE(kvtext::ToUtf8(c.text));
+        SCOPED_TRACE(kv::text::ToUtf8(c.text));
         int value = 0;
         const char16_t* next = nullptr;
-        EXPECT_EQ(kvtext::ScanInt(c.text, c.width, &value, &next), c.read);
+        EXPECT_EQ(kv::text::ScanInt(c.text, c.width, &value, &next), c.read);
         EXPECT_EQ(value, c.value);
         if (c.read) {
             EXPECT_EQ(static_cast<size_t>(next - c.text), c.used);
@@ -94,9 +94,9 @@ TEST(KvText, ScanDate8FollowsSwscanf) {
         {u"", 0, 0, 0, 0},
     };
     for (const auto& c : kCases) {
-        SCOPED_TRACE(kvtext::ToUtf8(c.text));
+        SCOPED_TRACE(kv::text::ToUtf8(c.text));
         int y = 0, m = 0, d = 0;
-        EXPECT_EQ(kvtext::ScanDate8(c.text, &y, &m, &d), c.fields);
+        EXPECT_EQ(kv::text::ScanYyyyMmDd(c.text, &y, &m, &d), c.fields);
         EXPECT_EQ(y, c.y);
         EXPECT_EQ(m, c.m);
         EXPECT_EQ(d, c.d);
@@ -125,18 +125,18 @@ TEST(KvText, WcsToLFollowsWcstol) {
         {u"HHHHXXXXXXXXXXXX+", 35, LONG_MAX, 16},
     };
     for (const auto& c : kCases) {
-        SCOPED_TRACE(kvtext::ToUtf8(c.text));
+        SCOPED_TRACE(kv::text::ToUtf8(c.text));
         const char16_t* end = nullptr;
-        EXPECT_EQ(kvtext::WcsToL(c.text, &end, c.base), c.value);
+        EXPECT_EQ(kv::text::WcsToL(c.text, &end, c.base), c.value);
         EXPECT_EQ(static_cast<size_t>(end - c.text), c.used);
     }
 }
 
 TEST(KvText, Utf8RoundTripAndReplacement) {
     std::u16string s = u"农历 😀 A";
-    EXPECT_EQ(kvtext::FromUtf8(kvtext::ToUtf8(s)), s);
-    EXPECT_EQ(kvtext::FromUtf8("a\xFF" "b\xE4\xB8"), u"a\uFFFDb\uFFFD");
-    EXPECT_EQ(kvtext::ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+    EXPECT_EQ(kv::text::FromUtf8(kv::text::ToUtf8(s)), s);
+    EXPECT_EQ(kv::text::FromUtf8("a\xFF" "b\xE4\xB8"), u"a\uFFFDb\uFFFD");
+    EXPECT_EQ(kv::text::ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
 }
 
 TEST(CKvStringW, AssignAppendRead) {

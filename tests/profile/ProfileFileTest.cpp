@@ -25,7 +25,7 @@ std::string ReadS(const std::u16string& path, const char16_t* section, const cha
     bool r = ProfileReadString(section, key, &text, path.c_str());
     if (ok) *ok = r;
     if (!r) return "<fail>";
-    std::string s = kvtext::ToUtf8(text);
+    std::string s = kv::text::ToUtf8(text);
     ProfileFreeString(text);
     return s;
 }
@@ -109,7 +109,7 @@ TEST(ProfileFile, FilesThatAreNotProfilesFailUntouched) {
     std::u16string none = dir.File16("none.ini");
     EXPECT_FALSE(ProfileWriteString(u"A", u"k", u"1", none.c_str()));
     EXPECT_EQ(dir.Files(), std::vector<std::string>{"bad.ini"});
-    std::u16string folder = kvtext::FromUtf8(dir.Path());
+    std::u16string folder = kv::text::FromUtf8(dir.Path());
     EXPECT_FALSE(ProfileWriteString(u"A", u"k", u"1", folder.c_str()));
     WriteBytes(dir.File("ok.ini"), Utf16File("[A]\r\n=1\r\n  k=2"));
     std::u16string ok = dir.File16("ok.ini");
@@ -198,7 +198,7 @@ TEST(ProfileFile, Create) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.path);
-        std::u16string p = kvtext::FromUtf8(c.path);
+        std::u16string p = kv::text::FromUtf8(c.path);
         EXPECT_EQ(ProfileCreate(p.c_str()), c.ok);
         struct stat st;
         EXPECT_EQ(stat(c.path.c_str(), &st) == 0, c.ok);

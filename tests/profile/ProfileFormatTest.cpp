@@ -10,7 +10,7 @@ using profile::ReadValue;
 
 namespace {
 
-std::string U8(std::u16string_view s) { return kvtext::ToUtf8(s); }
+std::string U8(std::u16string_view s) { return kv::text::ToUtf8(s); }
 
 // The section index must find exactly what the scan finds, on texts that
 // bend the header rules (line ends, brackets, repeats, the text's end).

@@ -26,7 +26,7 @@ public:
     }
     const std::string& Path() const { return path_; }
     std::string File(const std::string& name) const { return path_ + "/" + name; }
-    std::u16string File16(const std::string& name) const { return kvtext::FromUtf8(File(name)); }
+    std::u16string File16(const std::string& name) const { return kv::text::FromUtf8(File(name)); }
     // Names in the folder (without . and ..).
     std::vector<std::string> Files() const {
         std::vector<std::string> names;
@@ -54,7 +54,7 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
 // FF FE followed by the text as UTF-16LE (the text given in UTF-8).
 inline std::string Utf16File(const std::string& utf8) {
     std::string out = "\xFF\xFE";
-    for (char16_t c : kvtext::FromUtf8(utf8)) {
+    for (char16_t c : kv::text::FromUtf8(utf8)) {
         out.push_back(static_cast<char>(c & 0xFF));
         out.push_back(static_cast<char>(c >> 8));
     }

@@ -27,7 +27,7 @@ std::u16string IniPath(const TempDir& dir) { return dir.File16("widgetcalendar.i
 std::string IniFile(const TempDir& dir) { return dir.File("widgetcalendar.ini"); }
 
 std::string Name(const profile::ProfileSetting* s) {
-    return kvtext::ToUtf8(s->Section()) + "." + kvtext::ToUtf8(s->Key());
+    return kv::text::ToUtf8(s->Section()) + "." + kv::text::ToUtf8(s->Key());
 }
 
 // Restores batching however a test ends.
@@ -52,7 +52,7 @@ TEST(WidgetLayout, ProfilesBeyondTheSizeCapAreNeitherReadNorWritten) {
     // then a long junk section up to the size.
     auto utf16 = [](const std::string& utf8) {
         std::string out;
-        for (char16_t u : kvtext::FromUtf8(utf8)) out += std::string{char(u & 0xFF), char(u >> 8)};
+        for (char16_t u : kv::text::FromUtf8(utf8)) out += std::string{char(u & 0xFF), char(u >> 8)};
         return out;
     };
     std::string complete = kExpectedFirstStart;
@@ -119,7 +119,7 @@ TEST(WidgetLayout, WarmStartReadsHandEditsAndWritesNothing) {
     std::u16string utf16;
     for (size_t i = 2; i + 1 < text.size(); i += 2)
         utf16.push_back(static_cast<char16_t>(static_cast<unsigned char>(text[i]) | static_cast<unsigned char>(text[i + 1]) << 8));
-    std::string edited = kvtext::ToUtf8(utf16);
+    std::string edited = kv::text::ToUtf8(utf16);
     auto replace = [&](const std::string& from, const std::string& to) {
         size_t at = edited.find(from);
         ASSERT_NE(at, std::string::npos) << from;
@@ -185,7 +185,7 @@ TEST(WidgetLayout, PartialFileGainsOnlyMissingKeys) {
         for (size_t i = 2; i + 1 < results[batched].size(); i += 2)
             now.push_back(static_cast<char16_t>(static_cast<unsigned char>(results[batched][i]) |
                                                 static_cast<unsigned char>(results[batched][i + 1]) << 8));
-        std::string after = kvtext::ToUtf8(now);
+        std::string after = kv::text::ToUtf8(now);
         size_t from = 0;
         for (const char* line : {"[Widget]\r\n  Height=1\r\n", "  Width=4\r\n", "[Day]\r\n  Show=0\r\n  Color2=255\r\n",
                                  "  X=0\r\n", "[Jieqi]\n  FontSize=18\n", "[CountUpIcon]\r\n  Show=0\r\n  X=235",

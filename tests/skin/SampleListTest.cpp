@@ -49,7 +49,7 @@ int CountIntConversions(const std::u16string& text) {
 class SampleList : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(store.Load(kvtext::FromUtf8(kSample), &log));
+        ASSERT_TRUE(store.Load(kv::text::FromUtf8(kSample), &log));
         ASSERT_TRUE(log.problems.empty()) << log.problems.front();
     }
     FestivalStore store;
@@ -101,7 +101,7 @@ TEST_F(SampleList, HasEntriesOfEveryKindWithUsableDetails) {
             const FestivalRecord* r = store.ViewAt(i);
             ASSERT_NE(r->detail.Get(), nullptr);
             const std::u16string detail(r->detail.Get());
-            SCOPED_TRACE(kvtext::ToUtf8(detail));
+            SCOPED_TRACE(kv::text::ToUtf8(detail));
             EXPECT_FALSE(detail.empty());
             const int n = CountIntConversions(detail);
             EXPECT_GE(n, 0);
@@ -124,7 +124,7 @@ TEST_F(SampleList, HasEntriesOfEveryKindWithUsableDetails) {
 TEST_F(SampleList, SavingUnchangedGivesTheSameBytes) {
     const std::string out = std::string(ML_BINARY_DIR) + "/sample_list_resaved.txt";
     std::remove(out.c_str());
-    ASSERT_TRUE(store.Save(kvtext::FromUtf8(out)));
+    ASSERT_TRUE(store.Save(kv::text::FromUtf8(out)));
     EXPECT_EQ(ReadFile(out), ReadFile(kSample));
     std::remove(out.c_str());
 }

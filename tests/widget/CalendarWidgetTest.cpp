@@ -8,7 +8,7 @@
 #include "tests/widget/WidgetHarness.h"
 
 using namespace widgettest;
-using daymodel::TextLine;
+using widget::day::TextLine;
 
 namespace {
 
@@ -53,22 +53,22 @@ TEST(CalendarWidget, StartBuildsTwentyElementsAndTheFirstTickShowsToday) {
     EXPECT_EQ(w->GetChildren()[0], &w->Background());
     EXPECT_EQ(w->GetChildren()[1], w->Zodiac());
     EXPECT_EQ(w->GetChildren()[3], w->Day());
-    EXPECT_EQ(w->GetChildren()[8], w->Line(daymodel::kSolarHoliday));
-    EXPECT_EQ(w->GetChildren()[10], w->Line(daymodel::kLunarHoliday));
+    EXPECT_EQ(w->GetChildren()[8], w->Line(widget::day::kSolarHoliday));
+    EXPECT_EQ(w->GetChildren()[10], w->Line(widget::day::kLunarHoliday));
     EXPECT_EQ(w->GetChildren()[17], w->Icon(5));
     for (int p = 0; p < 3; ++p) EXPECT_FALSE(IsChild(w, w->ClockLine(p)));
     for (int k = 0; k < 6; ++k) EXPECT_FALSE(w->Icon(k)->IsVisible()) << k;
 
     // Nothing is shown before the first tick, one second after the start.
-    EXPECT_EQ(h.Text(daymodel::kYearMonth), "");
+    EXPECT_EQ(h.Text(widget::day::kYearMonth), "");
     EXPECT_EQ(StoredRequest(), "absent");
     h.Tick();
     EXPECT_EQ(StoredRequest(), "0");  // created by the first poll
-    EXPECT_EQ(h.Text(daymodel::kYearMonth), "2010年2月");
-    EXPECT_EQ(h.Text(daymodel::kDay), "14");
-    EXPECT_EQ(h.Text(daymodel::kLunarYear), "庚寅(虎)年");
-    EXPECT_EQ(h.Text(daymodel::kLunarHoliday), " 自定情人");
-    EXPECT_EQ(h.Text(daymodel::kSolarHoliday), " 自定春节");
+    EXPECT_EQ(h.Text(widget::day::kYearMonth), "2010年2月");
+    EXPECT_EQ(h.Text(widget::day::kDay), "14");
+    EXPECT_EQ(h.Text(widget::day::kLunarYear), "庚寅(虎)年");
+    EXPECT_EQ(h.Text(widget::day::kLunarHoliday), " 自定情人");
+    EXPECT_EQ(h.Text(widget::day::kSolarHoliday), " 自定春节");
     EXPECT_EQ(w->Zodiac()->ZodiacIndex(), 2);
     EXPECT_TRUE(w->Zodiac()->HasPicture());
     EXPECT_EQ(w->Icon(0)->count, 3);
@@ -86,7 +86,7 @@ TEST(CalendarWidget, NoFreeIdentifierLeavesItCreated) {
     EXPECT_EQ(ChildCount(h.widget), 0);
     EXPECT_EQ(h.Loop().TimerCount(), 0u);
     h.Tick(2);
-    EXPECT_EQ(h.Text(daymodel::kYearMonth), "<none>");
+    EXPECT_EQ(h.Text(widget::day::kYearMonth), "<none>");
 }
 
 TEST(CalendarWidget, GridSizeIsClampedToOneToFour) {
@@ -119,16 +119,16 @@ TEST(CalendarWidget, MidnightRolloverChangesTheLunarYearWithoutInput) {
     o.start = "2010-02-13 23:59:57";
     WidgetHarness h(o);
     h.Tick();  // 23:59:58
-    EXPECT_EQ(h.Text(daymodel::kDay), "13");
-    EXPECT_EQ(h.Text(daymodel::kLunarYear), "己丑(牛)年");
-    EXPECT_EQ(h.Text(daymodel::kLunarMonthDay), "腊月三十");
+    EXPECT_EQ(h.Text(widget::day::kDay), "13");
+    EXPECT_EQ(h.Text(widget::day::kLunarYear), "己丑(牛)年");
+    EXPECT_EQ(h.Text(widget::day::kLunarMonthDay), "腊月三十");
     EXPECT_EQ(h.widget->Zodiac()->ZodiacIndex(), 1);  // picture 2, the ox
     h.Tick();  // 23:59:59
-    EXPECT_EQ(h.Text(daymodel::kDay), "13");
+    EXPECT_EQ(h.Text(widget::day::kDay), "13");
     h.Tick();  // 00:00:00
-    EXPECT_EQ(h.Text(daymodel::kDay), "14");
-    EXPECT_EQ(h.Text(daymodel::kLunarYear), "庚寅(虎)年");
-    EXPECT_EQ(h.Text(daymodel::kLunarMonthDay), "正月初一");
+    EXPECT_EQ(h.Text(widget::day::kDay), "14");
+    EXPECT_EQ(h.Text(widget::day::kLunarYear), "庚寅(虎)年");
+    EXPECT_EQ(h.Text(widget::day::kLunarMonthDay), "正月初一");
     EXPECT_EQ(h.widget->Zodiac()->ZodiacIndex(), 2);  // picture 3, the tiger
     EXPECT_EQ(h.widget->Icon(0)->count, 3);
     EXPECT_TRUE(h.widget->Icon(0)->IsVisible());
@@ -162,8 +162,8 @@ TEST(CalendarWidget, ShowZeroLeavesElementsOutButKeepsTheirText) {
     WidgetHarness h(o);
     h.Tick();
     CalendarWidget* w = h.widget;
-    EXPECT_FALSE(IsChild(w, w->Line(daymodel::kJieqi)));
-    EXPECT_EQ(h.Text(daymodel::kJieqi), "雨水(19)");  // set on every refresh all the same
+    EXPECT_FALSE(IsChild(w, w->Line(widget::day::kJieqi)));
+    EXPECT_EQ(h.Text(widget::day::kJieqi), "雨水(19)");  // set on every refresh all the same
     EXPECT_FALSE(IsChild(w, w->Icon(4)));
     EXPECT_EQ(w->Icon(4)->count, 0);  // not computed
     EXPECT_FALSE(IsChild(w, w->Zodiac()));
@@ -218,7 +218,7 @@ TEST(CalendarWidget, RefreshRequestReloadsTheListAtTheNextTick) {
     EXPECT_EQ(h.widget->Icon(0)->count, 3);
     // The editor saves a list without lunar birthdays and asks for a refresh.
     WriteFile(h.root.WidgetFolder() + "/sys_festivals.txt",
-              os::Utf16ToAnsi(kvtext::FromUtf8("[Solar]\n00000214|新名字|x\n")));
+              os::Utf16ToAnsi(kv::text::FromUtf8("[Solar]\n00000214|新名字|x\n")));
     h.Tick();
     EXPECT_EQ(h.widget->Icon(0)->count, 3);  // no request: the old list stays
     ASSERT_TRUE(RequestWidgetRefresh());
@@ -226,29 +226,29 @@ TEST(CalendarWidget, RefreshRequestReloadsTheListAtTheNextTick) {
     EXPECT_EQ(StoredRequest(), "0");
     EXPECT_EQ(h.widget->Icon(0)->count, 0);
     EXPECT_FALSE(h.widget->Icon(0)->IsVisible());
-    EXPECT_EQ(h.Text(daymodel::kLunarHoliday), " 新名字");
-    EXPECT_EQ(h.Text(daymodel::kSolarHoliday), " 春节");  // the fixed table again
+    EXPECT_EQ(h.Text(widget::day::kLunarHoliday), " 新名字");
+    EXPECT_EQ(h.Text(widget::day::kSolarHoliday), " 春节");  // the fixed table again
 }
 
 TEST(CalendarWidget, RefreshRequestWhileBrowsingWaitsForTheBrowseToEnd) {
     WidgetHarness h;
     h.Tick();
     h.widget->ShowDate(SolarDate{2010, 2, 20, 0}, true);
-    EXPECT_EQ(h.Text(daymodel::kDay), "20");
-    WriteFile(h.root.WidgetFolder() + "/sys_festivals.txt", os::Utf16ToAnsi(kvtext::FromUtf8("[Solar]\n")));
+    EXPECT_EQ(h.Text(widget::day::kDay), "20");
+    WriteFile(h.root.WidgetFolder() + "/sys_festivals.txt", os::Utf16ToAnsi(kv::text::FromUtf8("[Solar]\n")));
     ASSERT_TRUE(RequestWidgetRefresh());
     h.Tick(9);
     EXPECT_EQ(StoredRequest(), std::to_string(kRefreshRequestMarker));  // not polled while browsing
-    EXPECT_EQ(h.Text(daymodel::kDay), "20");
+    EXPECT_EQ(h.Text(widget::day::kDay), "20");
     h.Tick();  // the tenth tick ends the browse and resets the day number
     EXPECT_EQ(h.widget->browseTicks, 0);
     EXPECT_EQ(StoredRequest(), std::to_string(kRefreshRequestMarker));
     h.Tick();  // the first tick in today mode acts on it
     EXPECT_EQ(StoredRequest(), "0");
-    EXPECT_EQ(h.Text(daymodel::kDay), "20");  // forced refresh keeps the shown date
+    EXPECT_EQ(h.Text(widget::day::kDay), "20");  // forced refresh keeps the shown date
     EXPECT_EQ(h.widget->Icon(0)->count, 0);
     h.Tick();  // and the next one finds today
-    EXPECT_EQ(h.Text(daymodel::kDay), "14");
+    EXPECT_EQ(h.Text(widget::day::kDay), "14");
 }
 
 TEST(CalendarWidget, RequestPendingAtStartShowsTodayOnTheFirstTick) {
@@ -258,16 +258,16 @@ TEST(CalendarWidget, RequestPendingAtStartShowsTodayOnTheFirstTick) {
     ASSERT_TRUE(RequestWidgetRefresh());
     h.Tick();
     EXPECT_EQ(StoredRequest(), "0");
-    EXPECT_EQ(h.Text(daymodel::kYearMonth), "2010年2月");
-    EXPECT_EQ(h.Text(daymodel::kDay), "14");
+    EXPECT_EQ(h.Text(widget::day::kYearMonth), "2010年2月");
+    EXPECT_EQ(h.Text(widget::day::kDay), "14");
 }
 
 TEST(CalendarWidget, TimerOfAnotherIdentifierDoesNothing) {
     WidgetHarness h;
     EXPECT_EQ(h.widget->OnTimer(h.widget->GetID() + 1000), 0);
-    EXPECT_EQ(h.Text(daymodel::kYearMonth), "");
+    EXPECT_EQ(h.Text(widget::day::kYearMonth), "");
     EXPECT_EQ(h.widget->OnTimer(h.widget->GetID()), 0);
-    EXPECT_EQ(h.Text(daymodel::kYearMonth), "2010年2月");
+    EXPECT_EQ(h.Text(widget::day::kYearMonth), "2010年2月");
 }
 
 TEST(CalendarWidget, DestructionStopsTimersAndReturnsIdentifiers) {
@@ -297,12 +297,12 @@ TEST(CalendarWidget, MoonleafDayPrintsTheWidgetsLines) {
         WidgetHarness h(o);
         h.Tick();
         std::string shown;
-        for (int i = 0; i < daymodel::kTextLineCount; ++i) {
-            const auto line = static_cast<daymodel::TextLine>(i);
-            shown += std::string(daymodel::kTextLineSections[i]) + ": " + h.Text(line) + "\n";
+        for (int i = 0; i < widget::day::kTextLineCount; ++i) {
+            const auto line = static_cast<widget::day::TextLine>(i);
+            shown += std::string(widget::day::kTextLineSections[i]) + ": " + h.Text(line) + "\n";
         }
         for (int k = 0; k < 6; ++k)
-            shown += std::string(daymodel::kIconSections[k]) + ": " + std::to_string(h.widget->Icon(k)->count) + "\n";
+            shown += std::string(widget::day::kIconSections[k]) + ": " + std::to_string(h.widget->Icon(k)->count) + "\n";
 
         const mltest::ToolRun printed =
             mltest::RunMoonleaf(std::string("day ") + date + " --list " + h.root.WidgetFolder() + "/sys_festivals.txt");

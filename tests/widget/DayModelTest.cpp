@@ -4,7 +4,7 @@
 #include "tests/widget/WidgetFixture.h"
 #include "widget/model/DayModel.h"
 
-using namespace daymodel;
+using namespace widget::day;
 using widgettest::U8;
 
 namespace {

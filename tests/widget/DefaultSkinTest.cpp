@@ -32,7 +32,7 @@ TEST(DefaultSkin, ProfileIsCompleteAndEveryBoxLiesInsideTheWidget) {
     TempRoot root;
     const std::string copy = root.Path() + "/widgetcalendar.ini";
     std::filesystem::copy_file(kSkinProfile, copy);
-    WidgetLayout layout(kvtext::FromUtf8(copy).c_str());
+    WidgetLayout layout(kv::text::FromUtf8(copy).c_str());
     // The widget added nothing: the skin lists every key.
     EXPECT_EQ(mltest::ReadFile(copy), mltest::ReadFile(kSkinProfile));
 
@@ -64,8 +64,8 @@ TEST(DefaultSkin, ProfileIsCompleteAndEveryBoxLiesInsideTheWidget) {
     std::vector<Box> icons;
     for (int k = 0; k < WidgetLayout::kIconCount; ++k) {
         const ImageLayout& i = layout.icons[k];
-        ASSERT_TRUE(i.Shown()) << daymodel::kIconSections[k];
-        icons.push_back({daymodel::kIconSections[k], RectOf(i.X(), i.Y(), i.W(), i.H())});
+        ASSERT_TRUE(i.Shown()) << widget::day::kIconSections[k];
+        icons.push_back({widget::day::kIconSections[k], RectOf(i.X(), i.Y(), i.W(), i.H())});
     }
     for (const auto* group : {&lines, &pictures, &icons}) {
         for (const Box& b : *group) {
@@ -107,14 +107,14 @@ std::map<std::string, KvDrawRecord> DrawnLines(WidgetHarness& h) {
     h.Loop().PaintAll();
     h.Loop().SetDrawRecorder(nullptr);
     std::map<std::string, KvDrawRecord> drawn;
-    for (int i = 0; i < daymodel::kTextLineCount; ++i) {
-        const TextElement* e = h.widget->Line(static_cast<daymodel::TextLine>(i));
+    for (int i = 0; i < widget::day::kTextLineCount; ++i) {
+        const TextElement* e = h.widget->Line(static_cast<widget::day::TextLine>(i));
         if (!e || !e->Shown()) continue;
         const RECT box = RectOf(e->GetPosX(), e->GetPosY(), e->GetWidth(), e->GetHeight());
         for (const auto& r : log) {
             if (r.kind == KvDrawRecord::Text && r.rect.left == box.left && r.rect.top == box.top &&
                 r.rect.right == box.right && r.rect.bottom == box.bottom)
-                drawn[daymodel::kTextLineSections[i]] = r;
+                drawn[widget::day::kTextLineSections[i]] = r;
         }
     }
     return drawn;
@@ -155,7 +155,7 @@ TEST(DefaultSkin, FixedLinesFitTheirBoxesOnWideDays) {
 TEST(DefaultSkin, LongFestivalNameEndsWithAnEllipsisInsideItsBox) {
     WidgetHarness h(DefaultSkinAt("2010-12-29 12:00:00", "[Solar]\n00001229|一个很长很长的自己的节日名字|x\n"));
     h.Tick();
-    EXPECT_EQ(h.Text(daymodel::kLunarHoliday), " 一个很长很长的自己的节日名字");
+    EXPECT_EQ(h.Text(widget::day::kLunarHoliday), " 一个很长很长的自己的节日名字");
     const auto drawn = DrawnLines(h);
     ASSERT_EQ(drawn.count("LunarHoliday"), 1u);
     const KvDrawRecord& r = drawn.at("LunarHoliday");
@@ -192,14 +192,14 @@ TEST(HomedeckTaps, EveryIconCentreOpensItsMenu) {
         InstallList(root, kFixtureList);
         int centres[6][2];
         {
-            WidgetLayout layout(kvtext::FromUtf8(ini).c_str());
+            WidgetLayout layout(kv::text::FromUtf8(ini).c_str());
             for (int k = 0; k < 6; ++k) {
                 centres[k][0] = layout.icons[k].X() + layout.icons[k].W() / 2;
                 centres[k][1] = layout.icons[k].Y() + layout.icons[k].H() / 2;
             }
         }
         for (int k = 0; k < 6; ++k) {
-            SCOPED_TRACE(daymodel::kIconSections[k]);
+            SCOPED_TRACE(widget::day::kIconSections[k]);
             const std::string script = root.Path() + "/taps";
             const int x = centres[k][0], y = centres[k][1] + 40;  // below the status bar
             WriteFile(script, "1500 down " + std::to_string(x) + " " + std::to_string(y) + "\n1550 up " +

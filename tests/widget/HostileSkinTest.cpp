@@ -174,14 +174,14 @@ TEST(HostileSkinNumbers, AreClampedBeforeDrawing) {
     EXPECT_EQ(logs.count, 0) << logs.last;
 
     const WidgetLayout& l = *h.widget->Layout();
-    EXPECT_EQ(l.day.FontSize(), skinrange::kMaxFontSize);
-    EXPECT_EQ(l.day.X(), -skinrange::kMaxPlace);
-    EXPECT_EQ(l.day.W(), skinrange::kMaxPlace);
+    EXPECT_EQ(l.day.FontSize(), widget::skin::kMaxFontSize);
+    EXPECT_EQ(l.day.X(), -widget::skin::kMaxPlace);
+    EXPECT_EQ(l.day.W(), widget::skin::kMaxPlace);
     EXPECT_EQ(l.day.Color(), 0x00FFFFFF);
     EXPECT_EQ(l.yearMonth.FontSize(), 0);
     EXPECT_EQ(l.yearMonth.H(), 0);
-    EXPECT_EQ(l.yearMonth.Weight(), skinrange::kMaxWeight);
-    EXPECT_EQ(l.zodiac.X(), skinrange::kMaxPlace);
+    EXPECT_EQ(l.yearMonth.Weight(), widget::skin::kMaxWeight);
+    EXPECT_EQ(l.zodiac.X(), widget::skin::kMaxPlace);
     EXPECT_EQ(l.zodiac.H(), 0);
     int w = 0, hgt = 0;
     h.widget->GetGridSize(&w, &hgt);

@@ -47,7 +47,7 @@ TEST(DayBrowsing, DragLessThanHalfSpringsBackMoreThanHalfMovesOn) {
         h.RunMs(900);  // the roll, 50 ms a step
         EXPECT_FALSE(h.widget->Day()->IsAnimating());
         EXPECT_TRUE(h.widget->Day()->settled);
-        EXPECT_EQ(h.Text(daymodel::kDay), c.day);
+        EXPECT_EQ(h.Text(widget::day::kDay), c.day);
         EXPECT_EQ(h.widget->browseTicks, CalendarWidget::kBrowseTicks);
         EXPECT_TRUE(h.widget->GetParent()->IsScrollableParentEnabled());
         EXPECT_TRUE(h.widget->IsScrollableParentEnabled());
@@ -59,17 +59,17 @@ TEST(DayBrowsing, ReturnsToTodayTenTicksAfterTheLastStep) {
     h.Tick();
     h.Drag(kDragX, kDragY, kDragY + 40);
     h.RunMs(900);
-    ASSERT_EQ(h.Text(daymodel::kDay), "15");
-    EXPECT_EQ(h.Text(daymodel::kLunarMonthDay), "正月初二");
+    ASSERT_EQ(h.Text(widget::day::kDay), "15");
+    EXPECT_EQ(h.Text(widget::day::kLunarMonthDay), "正月初二");
     h.Tick(9);
-    EXPECT_EQ(h.Text(daymodel::kDay), "15");
+    EXPECT_EQ(h.Text(widget::day::kDay), "15");
     EXPECT_TRUE(h.widget->Day()->browsing);
     h.Tick();  // the tenth: the day number is plain again
     EXPECT_FALSE(h.widget->Day()->browsing);
     EXPECT_EQ(DateOf(h.widget->Day()->upperDate), "2010-02-14");
     h.Tick();  // the next one shows today
-    EXPECT_EQ(h.Text(daymodel::kDay), "14");
-    EXPECT_EQ(h.Text(daymodel::kLunarMonthDay), "正月初一");
+    EXPECT_EQ(h.Text(widget::day::kDay), "14");
+    EXPECT_EQ(h.Text(widget::day::kLunarMonthDay), "正月初一");
 }
 
 TEST(DayBrowsing, DraggingUpOnMarchFirstOfALeapYearShowsFebruary29Below) {
@@ -89,7 +89,7 @@ TEST(DayBrowsing, DraggingUpOnMarchFirstOfALeapYearShowsFebruary29Below) {
     EXPECT_FALSE(h.widget->IsScrollableParentEnabled());  // the home screen must not scroll meanwhile
     h.Loop().TouchUp(kDragX, kDragY - 10);
     h.RunMs(900);
-    EXPECT_EQ(h.Text(daymodel::kDay), "1");
+    EXPECT_EQ(h.Text(widget::day::kDay), "1");
 }
 
 TEST(DayBrowsing, LongDragStepsTheYearMonthLineAcrossTheMonthEnd) {
@@ -112,14 +112,14 @@ TEST(DayBrowsing, LongDragStepsTheYearMonthLineAcrossTheMonthEnd) {
         for (int y = 67; y <= 62 + c.fingerPx; y += 5) {
             h.Loop().TouchMove(kDragX, y);
             h.RunMs(10);
-            if (yearMonths.empty() || yearMonths.back() != h.Text(daymodel::kYearMonth))
-                yearMonths.push_back(h.Text(daymodel::kYearMonth));
+            if (yearMonths.empty() || yearMonths.back() != h.Text(widget::day::kYearMonth))
+                yearMonths.push_back(h.Text(widget::day::kYearMonth));
         }
         EXPECT_EQ(yearMonths, (std::vector<std::string>{"2010年2月", "2010年3月"}));
         h.Loop().TouchUp(kDragX, 62 + c.fingerPx);
         h.RunMs(1000);
-        EXPECT_EQ(h.Text(daymodel::kYearMonth), "2010年3月");
-        EXPECT_EQ(h.Text(daymodel::kDay), c.day);
+        EXPECT_EQ(h.Text(widget::day::kYearMonth), "2010年3月");
+        EXPECT_EQ(h.Text(widget::day::kDay), c.day);
     }
 }
 
@@ -141,10 +141,10 @@ TEST(DayBrowsing, DragAfterARunOfDaysStartsFromTheDayShown) {
         o.start = "2010-02-10 12:00:00";
         WidgetHarness h(o);
         h.Tick();
-        ASSERT_EQ(h.Text(daymodel::kDay), "10");
+        ASSERT_EQ(h.Text(widget::day::kDay), "10");
         h.fx->backend->VirtualClock().Advance(2ull * 24 * 3600 * 1000);  // two days later
         h.Tick();
-        ASSERT_EQ(h.Text(daymodel::kDay), "12");
+        ASSERT_EQ(h.Text(widget::day::kDay), "12");
         h.Drag(kDragX, kDragY, kDragY + c.fingerPx);
         h.RunMs(900);
         EXPECT_EQ(DateOf(h.widget->shownDate), c.date);
@@ -200,7 +200,7 @@ TEST(DayBrowsing, RightmostTwentyPixelsStartNoDrag) {
     h.Drag(220, 105, 160);  // the last pixel that still does
     h.RunMs(900);
     EXPECT_TRUE(h.widget->Day()->browsing);
-    EXPECT_EQ(h.Text(daymodel::kDay), "15");
+    EXPECT_EQ(h.Text(widget::day::kDay), "15");
 }
 
 TEST(DayBrowsing, DayNumberWithShowZeroIgnoresDrags) {
@@ -223,7 +223,7 @@ TEST(DayBrowsing, ReleaseInTheSameMillisecondTakesTheMinimumSpeed) {
     h.Loop().Pump();
     EXPECT_EQ(h.widget->Day()->step, DayElement::kMinStep);
     h.RunMs(900);
-    EXPECT_EQ(h.Text(daymodel::kDay), "15");
+    EXPECT_EQ(h.Text(widget::day::kDay), "15");
 }
 
 TEST(DayBrowsing, FastFlingRollsFaster) {
@@ -232,7 +232,7 @@ TEST(DayBrowsing, FastFlingRollsFaster) {
     h.Drag(kDragX, kDragY, kDragY + 40, 20, 5);  // 40 px in about 10 ms
     EXPECT_GT(h.widget->Day()->step, DayElement::kMinStep);
     h.RunMs(900);
-    EXPECT_EQ(h.Text(daymodel::kDay), "15");
+    EXPECT_EQ(h.Text(widget::day::kDay), "15");
 }
 
 TEST(DayBrowsing, AnimationTimerNeverReachesADestroyedDayElement) {
@@ -252,22 +252,22 @@ TEST(DayBrowsing, PastTheEngineRangeShowsGregorianLinesOnly) {
     o.start = "2101-01-28 12:00:00";
     WidgetHarness h(o);
     h.Tick();
-    EXPECT_EQ(h.Text(daymodel::kLunarYear), "庚申(猴)年");
+    EXPECT_EQ(h.Text(widget::day::kLunarYear), "庚申(猴)年");
     EXPECT_TRUE(h.widget->Zodiac()->HasPicture());
     h.Drag(kDragX, kDragY, kDragY + 40);
     h.RunMs(900);
-    EXPECT_EQ(h.Text(daymodel::kYearMonth), "2101年1月");
-    EXPECT_EQ(h.Text(daymodel::kDay), "29");
-    EXPECT_EQ(h.Text(daymodel::kWeekdayCN), "星期六");
-    EXPECT_EQ(h.Text(daymodel::kLunarYear), "超出农历范围");
-    EXPECT_EQ(h.Text(daymodel::kLunarMonthDay), "");
-    EXPECT_EQ(h.Text(daymodel::kGanzhiMonthDay), "");
+    EXPECT_EQ(h.Text(widget::day::kYearMonth), "2101年1月");
+    EXPECT_EQ(h.Text(widget::day::kDay), "29");
+    EXPECT_EQ(h.Text(widget::day::kWeekdayCN), "星期六");
+    EXPECT_EQ(h.Text(widget::day::kLunarYear), "超出农历范围");
+    EXPECT_EQ(h.Text(widget::day::kLunarMonthDay), "");
+    EXPECT_EQ(h.Text(widget::day::kGanzhiMonthDay), "");
     EXPECT_FALSE(h.widget->Zodiac()->HasPicture());
     // And back into the range.
     h.Drag(kDragX, kDragY, kDragY - 40);
     h.RunMs(900);
-    EXPECT_EQ(h.Text(daymodel::kDay), "28");
-    EXPECT_EQ(h.Text(daymodel::kLunarYear), "庚申(猴)年");
+    EXPECT_EQ(h.Text(widget::day::kDay), "28");
+    EXPECT_EQ(h.Text(widget::day::kLunarYear), "庚申(猴)年");
     EXPECT_TRUE(h.widget->Zodiac()->HasPicture());
 }
 

@@ -15,7 +15,7 @@ ToolRun Moonleaf(const std::string& args) { return mltest::RunMoonleaf(args); }
 TEST(MoonleafDay, PrintsTheWidgetLinesCountsAndMenuEntries) {
     widgettest::TempRoot root;
     const std::string list = root.Path() + "/fixture.txt";
-    widgettest::WriteFile(list, os::Utf16ToAnsi(kvtext::FromUtf8(widgettest::kFixtureList)));
+    widgettest::WriteFile(list, os::Utf16ToAnsi(kv::text::FromUtf8(widgettest::kFixtureList)));
     const ToolRun r = Moonleaf("day 2010-02-14 --list " + list);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
@@ -49,7 +49,7 @@ TEST(MoonleafDay, PrintsTheWidgetLinesCountsAndMenuEntries) {
 TEST(MoonleafDay, UsesTheWidgetFolderListAndLayout) {
     widgettest::TempRoot root;
     widgettest::WriteFile(root.WidgetFolder() + "/sys_festivals.txt",
-                          os::Utf16ToAnsi(kvtext::FromUtf8("[SolarRemind]\n20100221|倒计|还有%d天\n")));
+                          os::Utf16ToAnsi(kv::text::FromUtf8("[SolarRemind]\n20100221|倒计|还有%d天\n")));
     ToolRun r = Moonleaf("day 2010-02-14");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("CountDownIcon: 1\nCountUpIcon: 0\nCountDownIcon entry: 还有7天\n"), std::string::npos) << r.out;
@@ -66,7 +66,7 @@ TEST(MoonleafDay, UsesTheWidgetFolderListAndLayout) {
 TEST(MoonleafDay, LeapMonthAndTheWidgetsRules) {
     widgettest::TempRoot root;
     widgettest::WriteFile(root.WidgetFolder() + "/sys_festivals.txt",
-                          os::Utf16ToAnsi(kvtext::FromUtf8("[SolarBirth]\n20000229|闰日|%d岁生日\n")));
+                          os::Utf16ToAnsi(kv::text::FromUtf8("[SolarBirth]\n20000229|闰日|%d岁生日\n")));
     const struct {
         const char* why;
         const char* rules;  // [Rules] lines of widgetcalendar.ini; null: no file

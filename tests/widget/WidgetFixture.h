@@ -77,7 +77,7 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
 // A profile file's bytes: FF FE, then the text in UTF-16LE.
 inline std::string ProfileBytes(const std::string& utf8) {
     std::string out = "\xFF\xFE";
-    for (char16_t u : kvtext::FromUtf8(utf8)) {
+    for (char16_t u : kv::text::FromUtf8(utf8)) {
         out.push_back(static_cast<char>(u & 0xFF));
         out.push_back(static_cast<char>(u >> 8));
     }
@@ -87,8 +87,8 @@ inline std::string ProfileBytes(const std::string& utf8) {
 // Writes `utf8` as the widget folder's list (ANSI form) and makes the next
 // LunarDate load it afresh (the widget's store hook installed).
 inline void InstallList(const TempRoot& root, const std::string& utf8) {
-    WriteFile(root.WidgetFolder() + "/sys_festivals.txt", os::Utf16ToAnsi(kvtext::FromUtf8(utf8)));
-    widgetfolder::SetOverride(u"\\Widgets\\Moonleaf\\");
+    WriteFile(root.WidgetFolder() + "/sys_festivals.txt", os::Utf16ToAnsi(kv::text::FromUtf8(utf8)));
+    widget::folder::SetOverride(u"\\Widgets\\Moonleaf\\");
     InstallWidgetFestivalStore();
     DestroyWidgetFestivalStore();
 }
@@ -97,11 +97,11 @@ inline void InstallList(const TempRoot& root, const std::string& utf8) {
 inline void RemoveList(const TempRoot& root) {
     std::error_code ec;
     std::filesystem::remove(root.WidgetFolder() + "/sys_festivals.txt", ec);
-    widgetfolder::SetOverride(u"\\Widgets\\Moonleaf\\");
+    widget::folder::SetOverride(u"\\Widgets\\Moonleaf\\");
     InstallWidgetFestivalStore();
     DestroyWidgetFestivalStore();
 }
 
-inline std::string U8(const std::u16string& s) { return kvtext::ToUtf8(s); }
+inline std::string U8(const std::u16string& s) { return kv::text::ToUtf8(s); }
 
 }  // namespace widgettest

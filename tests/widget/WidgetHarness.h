@@ -39,7 +39,7 @@ public:
                                   std::filesystem::copy_options::recursive);
         }
         if (!o.ini.empty()) WriteFile(folder + "/widgetcalendar.ini", ProfileBytes(o.ini));
-        widgetfolder::SetOverride(u"\\Widgets\\Moonleaf\\");
+        widget::folder::SetOverride(u"\\Widgets\\Moonleaf\\");
         if (o.list.empty()) RemoveList(root);
         else InstallList(root, o.list);
         InstallRegistryKey();
@@ -58,7 +58,7 @@ public:
         delete widget;
         fx.reset();
         DestroyWidgetFestivalStore();
-        widgetfolder::SetOverride(u"");
+        widget::folder::SetOverride(u"");
     }
 
     // The shell's record of the installed, shown widget.
@@ -76,7 +76,7 @@ public:
     void Tick(int seconds = 1) { fx->loop->RunFor(1000u * seconds); }
     void RunMs(uint32_t ms) { fx->loop->RunFor(ms); }
 
-    std::string Text(daymodel::TextLine line) const {
+    std::string Text(widget::day::TextLine line) const {
         TextElement* e = widget->Line(line);
         return e ? U8(e->GetText()) : "<none>";
     }

@@ -406,7 +406,7 @@ def render_term_table(cal):
            "// day 15 - h; low nibble l: second term on day 15 + l.",
            '#include "calendar/LunarTables.h"',
            "",
-           "const uint8_t SolarTermTable[lunar::kTermYearCount * 12] = {"]
+           "const uint8_t SolarTermTable[calendar::kTermYearCount * 12] = {"]
     for i, row in enumerate(cal.term_rows()):
         cells = ", ".join("0x%02X" % b for b in row)
         out.append("    %s,  // %d" % (cells, FIRST_YEAR + i))
@@ -430,7 +430,7 @@ def render_instant_table(cal):
            '#include "calendar/InstantTables.h"',
            "",
            "// Term 2 * (month - 1) + k of year kTermFirstYear + row: minute of its day.",
-           "const uint16_t TermMinuteTable[lunar::kTermYearCount * 24] = {"]
+           "const uint16_t TermMinuteTable[calendar::kTermYearCount * 24] = {"]
     for year in range(FIRST_YEAR, TERM_LAST_YEAR + 1):
         terms = [t for t in cal.table_terms if t.date.year == year]
         cells = ["0x%04X" % (int(t.secs // 60) | (0x8000 if t.doubtful else 0)) for t in terms]
@@ -439,7 +439,7 @@ def render_instant_table(cal):
     out.append("};")
     out.append("")
     out.append("// New moons in time order: minutes since %s 00:00 Beijing time." % EPOCH.isoformat())
-    out.append("const uint32_t NewMoonTable[lunar::kNewMoonCount] = {")
+    out.append("const uint32_t NewMoonTable[calendar::kNewMoonCount] = {")
     for year in range(FIRST_YEAR, TERM_LAST_YEAR + 1):
         moons = [m for m in cal.table_moons if m.date.year == year]
         cells = ["0x%08X" % (minutes_since_epoch(m) | (0x80000000 if m.doubtful else 0)) for m in moons]
@@ -460,15 +460,15 @@ def render_instant_header(cal):
         "",
         '#include "calendar/LunarTables.h"',
         "",
-        "namespace lunar {",
+        "namespace calendar {",
         "constexpr int32_t kNewMoonCount = %d;   // new moons of %d-01-01..%d-12-31" % (
             len(cal.table_moons), FIRST_YEAR, TERM_LAST_YEAR),
         "constexpr uint16_t kTermDoubt = 0x8000;",
         "constexpr uint32_t kNewMoonDoubt = 0x80000000u;",
-        "}  // namespace lunar",
+        "}  // namespace calendar",
         "",
-        "extern const uint16_t TermMinuteTable[lunar::kTermYearCount * 24];",
-        "extern const uint32_t NewMoonTable[lunar::kNewMoonCount];",
+        "extern const uint16_t TermMinuteTable[calendar::kTermYearCount * 24];",
+        "extern const uint32_t NewMoonTable[calendar::kNewMoonCount];",
     ]) + "\n"
 
 

@@ -31,7 +31,7 @@ namespace {
 // The widget folder on the device, where the list and the layout live.
 std::u16string WidgetFolder() { return os::FolderOf(FestivalStore::kDefaultListPath); }
 
-std::string U8(const std::u16string& text) { return kvtext::ToUtf8(text); }
+std::string U8(const std::u16string& text) { return kv::text::ToUtf8(text); }
 
 int RunDay(int argc, char** argv) {
     SolarDate date = moonleaf::TodayDate();
@@ -60,24 +60,24 @@ int RunDay(int argc, char** argv) {
         return 1;
     }
 
-    daymodel::DayStyle style;
+    widget::day::DayStyle style;
     const std::u16string layoutPath = WidgetFolder() + WidgetLayout::kFileName;
     if (os::FileExists(layoutPath)) {
         WidgetLayout layout(layoutPath.c_str());
-        style = daymodel::StyleFromLayout(layout);
+        style = widget::day::StyleFromLayout(layout);
     }
 
-    const daymodel::DayView view = daymodel::ComputeDay(dayStore, date.year, date.month, date.day, style);
-    for (int i = 0; i < daymodel::kTextLineCount; ++i)
-        std::printf("%s: %s\n", daymodel::kTextLineSections[i], U8(view.text[i]).c_str());
-    for (int k = 0; k < daymodel::kIconCount; ++k)
-        std::printf("%s: %d\n", daymodel::kIconSections[k], view.iconCount[k]);
-    for (int k = 0; k < daymodel::kIconCount; ++k) {
+    const widget::day::DayView view = widget::day::ComputeDay(dayStore, date.year, date.month, date.day, style);
+    for (int i = 0; i < widget::day::kTextLineCount; ++i)
+        std::printf("%s: %s\n", widget::day::kTextLineSections[i], U8(view.text[i]).c_str());
+    for (int k = 0; k < widget::day::kIconCount; ++k)
+        std::printf("%s: %d\n", widget::day::kIconSections[k], view.iconCount[k]);
+    for (int k = 0; k < widget::day::kIconCount; ++k) {
         if (view.iconCount[k] < 1) continue;
-        daymodel::DayMenu menu;
-        daymodel::BuildDayMenu(dayStore, k, date.year, date.month, date.day, style.rules, &menu);
+        widget::day::DayMenu menu;
+        widget::day::BuildDayMenu(dayStore, k, date.year, date.month, date.day, style.rules, &menu);
         for (const auto& item : menu.items)
-            std::printf("%s entry: %s\n", daymodel::kIconSections[k], U8(item.text).c_str());
+            std::printf("%s entry: %s\n", widget::day::kIconSections[k], U8(item.text).c_str());
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -18,7 +18,7 @@ namespace {
 
 void AppendText(std::string& line, const CKvStringW& text) {
     line += '\t';
-    line += kvtext::ToUtf8(text.View());
+    line += kv::text::ToUtf8(text.View());
 }
 
 void AppendInt(std::string& line, long value) {

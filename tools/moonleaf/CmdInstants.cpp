@@ -33,23 +33,23 @@ bool ParseYear(const char* name, const char* text, int32_t* year) {
         std::fprintf(stderr, "moonleaf %s: bad year '%s' (expected YYYY)\n", name, text);
         return false;
     }
-    if (y < lunar::kTermFirstYear || y > lunar::kTermLastYear) {
-        std::fprintf(stderr, "moonleaf %s: year %d outside %d..%d\n", name, y, lunar::kTermFirstYear,
-                     lunar::kTermLastYear);
+    if (y < calendar::kTermFirstYear || y > calendar::kTermLastYear) {
+        std::fprintf(stderr, "moonleaf %s: year %d outside %d..%d\n", name, y, calendar::kTermFirstYear,
+                     calendar::kTermLastYear);
         return false;
     }
     *year = y;
     return true;
 }
 
-std::string Line(const lunar::Instant& at, const char16_t* name) {
+std::string Line(const calendar::Instant& at, const char16_t* name) {
     char text[32];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", at.date.year, at.date.month, at.date.day,
                   at.hour, at.minute);
     std::string line = text;
     if (name) {
         line += ' ';
-        line += kvtext::ToUtf8(std::u16string_view(name));
+        line += kv::text::ToUtf8(std::u16string_view(name));
     }
     if (at.doubtful) line += " ?";
     return line + '\n';
@@ -66,8 +66,8 @@ int RunTerms(int argc, char** argv) {
         std::fprintf(stderr, "moonleaf terms: expected one year (YYYY)\n");
         return moonleaf::kUsageError;
     }
-    lunar::Instant terms[24];
-    if (!ParseYear("terms", argv[1], &year) || !lunar::SolarTermInstants(year, terms)) {
+    calendar::Instant terms[24];
+    if (!ParseYear("terms", argv[1], &year) || !calendar::SolarTermInstants(year, terms)) {
         return moonleaf::kUsageError;
     }
     std::string out;
@@ -82,8 +82,8 @@ int RunNewMoons(int argc, char** argv) {
         return moonleaf::kUsageError;
     }
     if (!ParseYear("newmoons", argv[1], &year)) return moonleaf::kUsageError;
-    lunar::Instant moons[13];
-    const int32_t count = lunar::NewMoonInstants(year, moons);
+    calendar::Instant moons[13];
+    const int32_t count = calendar::NewMoonInstants(year, moons);
     std::string out;
     for (int32_t i = 0; i < count; ++i) out += Line(moons[i], nullptr);
     return Finish(out);

@@ -32,7 +32,7 @@ public:
     LoadProblem problem = LoadProblem::NotFound;
 };
 
-std::string Utf8(const char16_t* text) { return text ? kvtext::ToUtf8(text) : std::string(); }
+std::string Utf8(const char16_t* text) { return text ? kv::text::ToUtf8(text) : std::string(); }
 
 int RunList(int argc, char** argv) {
     const char* file = nullptr;

@@ -60,7 +60,7 @@ std::string Shown(const os::RegValueEntry& e) {
             text += c;
         }
         std::string out = "REG_SZ\t";
-        for (char c : kvtext::ToUtf8(text)) {
+        for (char c : kv::text::ToUtf8(text)) {
             if (c == '\n') out += "\\n";
             else if (c == '\t') out += "\\t";
             else if (c == '\\') out += "\\\\";
@@ -105,7 +105,7 @@ int Set(const std::string& key, const char* value, const std::string& type, cons
         for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<BYTE>(v >> (8 * i)));
         regType = REG_DWORD;
     } else if (type == "sz") {
-        std::u16string text = kvtext::FromUtf8(data);
+        std::u16string text = kv::text::FromUtf8(data);
         for (char16_t c : text) {
             bytes.push_back(static_cast<BYTE>(c & 0xff));
             bytes.push_back(static_cast<BYTE>(c >> 8));
@@ -120,7 +120,7 @@ int Set(const std::string& key, const char* value, const std::string& type, cons
     LONG r = RegCreateKeyExW(HKEY_LOCAL_MACHINE, os::SubKeyOf(key).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                              &h, nullptr);
     if (r != ERROR_SUCCESS) return Fail(r, key);
-    r = RegSetValueExW(h, kvtext::FromUtf8(value).c_str(), 0, regType, bytes.data(), static_cast<DWORD>(bytes.size()));
+    r = RegSetValueExW(h, kv::text::FromUtf8(value).c_str(), 0, regType, bytes.data(), static_cast<DWORD>(bytes.size()));
     RegCloseKey(h);
     return r == ERROR_SUCCESS ? 0 : Fail(r, key + "\\" + value);
 }
@@ -133,7 +133,7 @@ int Delete(const std::string& key, const char* value) {
     HKEY h = nullptr;
     LONG r = RegOpenKeyExW(HKEY_LOCAL_MACHINE, os::SubKeyOf(key).c_str(), 0, KEY_ALL_ACCESS, &h);
     if (r != ERROR_SUCCESS) return Fail(r, key);
-    r = RegDeleteValueW(h, kvtext::FromUtf8(value).c_str());
+    r = RegDeleteValueW(h, kv::text::FromUtf8(value).c_str());
     RegCloseKey(h);
     return r == ERROR_SUCCESS ? 0 : Fail(r, key + "\\" + value);
 }

@@ -49,10 +49,10 @@ int RunSkin(int argc, char** argv) {
                      "or cannot be read; the defaults are shown and nothing was written\n",
                      os::MapPath(path).c_str());
     for (const profile::ProfileSetting* s : layout.Bindings()) {
-        std::string value = s->IsString() ? kvtext::ToUtf8(s->StringValue())
+        std::string value = s->IsString() ? kv::text::ToUtf8(s->StringValue())
                                           : std::to_string(s->IntValue());
-        std::printf("%s.%s=%s\n", kvtext::ToUtf8(s->Section()).c_str(),
-                    kvtext::ToUtf8(s->Key()).c_str(), value.c_str());
+        std::printf("%s.%s=%s\n", kv::text::ToUtf8(s->Section()).c_str(),
+                    kv::text::ToUtf8(s->Key()).c_str(), value.c_str());
     }
     return 0;
 }

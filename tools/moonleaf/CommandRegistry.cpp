@@ -12,10 +12,10 @@ std::vector<Command>& Commands() {
 }
 
 bool FileNameArg(const char* command, const char* arg, std::u16string* out) {
-    *out = kvtext::FromUtf8(arg);
+    *out = kv::text::FromUtf8(arg);
     // Paths go back to bytes as UTF-8 when opened; only a name that comes
     // back unchanged opens the file the user named.
-    if (kvtext::ToUtf8(*out) == arg) return true;
+    if (kv::text::ToUtf8(*out) == arg) return true;
     std::string shown;
     for (const char* c = arg; *c; ++c) {
         unsigned char b = static_cast<unsigned char>(*c);

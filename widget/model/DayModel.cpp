@@ -7,16 +7,11 @@
 #include "platform/kv/base/KvText.h"
 #include "widget/model/WidgetLayout.h"
 
-namespace daymodel {
+namespace widget::day {
 
 const char* const kTextLineSections[kTextLineCount] = {
     "YearMonth", "Day",          "WeekdayCN",    "WeekdayEn", "LunarYear",
     "LunarMonthDay", "LunarHoliday", "SolarHoliday", "Jieqi",     "GanzhiMonthDay",
-};
-
-const char* const kIconSections[kIconCount] = {
-    "LunarBirthdayIcon",   "SolarBirthdayIcon", "WeeklyReminderIcon",
-    "MonthlyReminderIcon", "CountDownIcon",     "CountUpIcon",
 };
 
 namespace {
@@ -30,9 +25,9 @@ constexpr size_t kMenuItemBuffer = 200;
 // The lunar year line of a day the lunar tables do not reach.
 constexpr const char16_t* kOutOfRangeText = u"超出农历范围";
 
-std::u16string Fmt(const char16_t* format, std::initializer_list<kvtext::FormatArg> args) {
+std::u16string FormatText(const char16_t* format, std::initializer_list<kv::text::FormatArg> args) {
     char16_t buf[kTextBuffer];
-    kvtext::Format(buf, kTextBuffer, format, args);
+    kv::text::Format(buf, kTextBuffer, format, args);
     return buf;
 }
 
@@ -47,11 +42,11 @@ std::u16string CutToMenuItem(std::u16string s) {
 }
 
 // A user's detail text with one integer filled in.
-std::u16string DetailWith(const char16_t* detail, int value) {
-    return CutToMenuItem(kvtext::FormatUser(detail ? detail : u"", {value}));
+std::u16string DetailWithNumber(const char16_t* detail, int value) {
+    return CutToMenuItem(kv::text::FormatUser(detail ? detail : u"", {value}));
 }
 
-std::u16string DetailPlain(const char16_t* detail) { return CutToMenuItem(detail ? detail : u""); }
+std::u16string PlainDetail(const char16_t* detail) { return CutToMenuItem(detail ? detail : u""); }
 
 // The solar-term line: the coming term with its day in brackets, a term's
 // name alone on its day.
@@ -59,14 +54,14 @@ std::u16string JieqiText(const SolarTermPair& t, int32_t day) {
     if (t.firstDay == 0 || t.secondDay == 0 || !t.firstName || !t.secondName) return {};
     const int32_t d1 = static_cast<int32_t>(t.firstDay);
     const int32_t d2 = static_cast<int32_t>(t.secondDay);
-    if (day < d1) return Fmt(u"%s(%d)", {t.firstName, d1});
-    if (day == d1) return Fmt(u"%s", {t.firstName});
-    if (day == d2) return Fmt(u"%s", {t.secondName});
-    return Fmt(u"%s(%d)", {t.secondName, d2});
+    if (day < d1) return FormatText(u"%s(%d)", {t.firstName, d1});
+    if (day == d1) return FormatText(u"%s", {t.firstName});
+    if (day == d2) return FormatText(u"%s", {t.secondName});
+    return FormatText(u"%s(%d)", {t.secondName, d2});
 }
 
 // True when a user's detail text holds a number conversion (a bare %d;
-// %% is a literal percent sign), as kvtext::FormatUser reads it.
+// %% is a literal percent sign), as kv::text::FormatUser reads it.
 bool HasNumber(const char16_t* detail) {
     for (const char16_t* p = detail; p && *p; ++p) {
         if (*p != u'%') continue;
@@ -84,9 +79,9 @@ std::u16string BirthdayText(const FestivalRecord& r, bool lunar, const LunarDate
     const char16_t* name = r.name.Get() ? r.name.Get() : u"";
     if (!detail || !*detail) return CutToMenuItem(name);
     int32_t age = 0;
-    if (BirthdayAge(r, lunar, day, rules, &age)) return DetailWith(detail, age);
+    if (BirthdayAge(r, lunar, day, rules, &age)) return DetailWithNumber(detail, age);
     if (HasNumber(detail)) return CutToMenuItem(std::u16string(name) + u"生日");
-    return DetailPlain(detail);
+    return PlainDetail(detail);
 }
 
 // The records icon `kind` counts and lists on the day.
@@ -117,8 +112,8 @@ DayView ComputeDay(FestivalStore* store, int32_t year, int32_t month, int32_t da
     DayView v;
     v.date = SolarDate{year, month, day, WeekdayOf(year, month, day)};
 
-    v.text[kYearMonth] = Fmt(u"%04d年%d月", {year, month});
-    v.text[kDay] = Fmt(u"%d", {day});
+    v.text[kYearMonth] = FormatText(u"%04d年%d月", {year, month});
+    v.text[kDay] = FormatText(u"%d", {day});
     const int32_t w = WeekdayIndex(year, month, day);
     v.dayColor = (w == 5 || w == 6) ? style.weekendColor : style.weekdayColor;
     if (w >= 0 && w < 7) {
@@ -135,13 +130,13 @@ DayView ComputeDay(FestivalStore* store, int32_t year, int32_t month, int32_t da
         uint8_t branch = 0;
         const CKvStringW animal = lunar.Zodiac(&branch);
         const CKvStringW ganzhi = lunar.YearGanZhi();
-        v.text[kLunarYear] = Fmt(u"%s(%s)年", {ganzhi.C_Str(), animal.C_Str()});
+        v.text[kLunarYear] = FormatText(u"%s(%s)年", {ganzhi.C_Str(), animal.C_Str()});
         v.zodiacIndex = branch;
         const CKvStringW monthName = lunar.MonthName();
         const CKvStringW dayName = lunar.DayName();
         // A day of a leap month names its month with 闰 (leap).
         v.text[kLunarMonthDay] =
-            Fmt(u"%s%s%s", {lunar.IsLeapMonth() ? u"闰" : u"", monthName.C_Str(), dayName.C_Str()});
+            FormatText(u"%s%s%s", {lunar.IsLeapMonth() ? u"闰" : u"", monthName.C_Str(), dayName.C_Str()});
 
         char16_t holiday[kHolidayBuffer] = {};
         if (festivals.LunarFestivalText(holiday, kHolidayBuffer, kMaxFestivalNames)) v.text[kSolarHoliday] = holiday;
@@ -156,7 +151,7 @@ DayView ComputeDay(FestivalStore* store, int32_t year, int32_t month, int32_t da
     if (v.lunarKnown) {
         const CKvStringW m = lunar.MonthGanZhi();
         const CKvStringW d = lunar.DayGanZhi();
-        v.text[kGanzhiMonthDay] = Fmt(u"%s月 %s日", {m.C_Str(), d.C_Str()});
+        v.text[kGanzhiMonthDay] = FormatText(u"%s月 %s日", {m.C_Str(), d.C_Str()});
     }
 
     for (int k = 0; k < kIconCount; ++k) {
@@ -186,12 +181,12 @@ bool BuildDayMenu(FestivalStore* store, int kind, int32_t year, int32_t month, i
                 break;
             case kWeeklyReminderIcon:
             case kMonthlyReminderIcon:
-                text = DetailPlain(r.detail.Get());
+                text = PlainDetail(r.detail.Get());
                 break;
             default: {
                 int32_t days = 0;
                 ReminderDays(r, lunar.solar, &days);
-                text = DetailWith(r.detail.Get(), days);
+                text = DetailWithNumber(r.detail.Get(), days);
                 break;
             }
         }
@@ -201,7 +196,7 @@ bool BuildDayMenu(FestivalStore* store, int kind, int32_t year, int32_t month, i
 }
 
 std::u16string ClockText(int value) {
-    return Fmt(u"%02d", {value});
+    return FormatText(u"%02d", {value});
 }
 
-}  // namespace daymodel
+}  // namespace widget::day

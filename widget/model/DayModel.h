@@ -15,7 +15,7 @@
 class FestivalStore;
 struct FestivalRecord;
 
-namespace daymodel {
+namespace widget::day {
 
 // The text lines, in the order `moonleaf day` prints them. The names are the
 // layout sections that place each line.
@@ -45,7 +45,12 @@ enum IconKind {
 };
 constexpr int kIconCount = WidgetLayout::kIconCount;
 static_assert(kCountUpIcon + 1 == kIconCount, "one layout section per icon kind");
-extern const char* const kIconSections[kIconCount];
+// The one list of the icons' section names: the layout binds these, the
+// day listing prints them.
+constexpr const char* kIconSections[kIconCount] = {
+    "LunarBirthdayIcon",   "SolarBirthdayIcon", "WeeklyReminderIcon",
+    "MonthlyReminderIcon", "CountDownIcon",     "CountUpIcon",
+};
 
 // The part of the layout the computation reads.
 struct DayStyle {
@@ -101,4 +106,4 @@ bool BuildDayMenu(FestivalStore* store, int kind, int32_t year, int32_t month, i
 // The clock lines: hour and minute as two digits.
 std::u16string ClockText(int value);
 
-}  // namespace daymodel
+}  // namespace widget::day

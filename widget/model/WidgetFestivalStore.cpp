@@ -12,7 +12,7 @@ FestivalStore* g_store = nullptr;
 
 // The widget never writes the list: no image of the file is kept.
 bool LoadWidgetList(FestivalStore* store) {
-    return store->LoadForReading(widgetfolder::File(FestivalStore::kListFileName));
+    return store->LoadForReading(widget::folder::File(FestivalStore::kListFileName));
 }
 
 }  // namespace

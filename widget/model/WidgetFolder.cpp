@@ -2,7 +2,7 @@
 
 #include "platform/os/DeviceFiles.h"
 
-namespace widgetfolder {
+namespace widget::folder {
 namespace {
 
 // The device's module file names hold at most 260 characters.
@@ -52,4 +52,4 @@ void Release() {
     gOverride = nullptr;
 }
 
-}  // namespace widgetfolder
+}  // namespace widget::folder

@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-namespace widgetfolder {
+namespace widget::folder {
 
 // Records the module that holds this code; the library's entry calls it.
 void RecordModule();
@@ -21,4 +21,4 @@ void SetOverride(std::u16string folder);
 // the memory would otherwise outlive the unmapped library's pointers).
 void Release();
 
-}  // namespace widgetfolder
+}  // namespace widget::folder

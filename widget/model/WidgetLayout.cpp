@@ -1,7 +1,10 @@
 #include "widget/model/WidgetLayout.h"
 
+#include <array>
+
 #include "profile/ProfileFile.h"
 #include "profile/ProfileIo.h"
+#include "widget/model/DayModel.h"
 
 namespace {
 
@@ -9,10 +12,18 @@ constexpr int32_t kCenterBoth = 5;       // DT_CENTER | DT_VCENTER
 constexpr int32_t kCenter = 1;           // DT_CENTER
 constexpr int32_t kBold = 700;
 
-const char16_t* const kIconSections[WidgetLayout::kIconCount] = {
-    u"LunarBirthdayIcon", u"SolarBirthdayIcon", u"WeeklyReminderIcon",
-    u"MonthlyReminderIcon", u"CountDownIcon", u"CountUpIcon",
+// The icons' section names as the profile's UTF-16 keys, widened at
+// compile time (a name too long for the buffer does not compile).
+struct SectionKey {
+    char16_t text[32] = {};
 };
+constexpr auto kIconSectionKeys = [] {
+    std::array<SectionKey, WidgetLayout::kIconCount> keys{};
+    for (int k = 0; k < WidgetLayout::kIconCount; ++k)
+        for (int i = 0; widget::day::kIconSections[k][i] != '\0'; ++i)
+            keys[k].text[i] = static_cast<char16_t>(widget::day::kIconSections[k][i]);
+    return keys;
+}();
 
 struct IconPlace {
     int32_t x, y;
@@ -113,7 +124,7 @@ void WidgetLayout::LoadSettings() {
     BindText(solarHoliday,  u"SolarHoliday",  240, 193, 240,  22,  20, kWhite, kCenterBoth, 1);
     BindText(ganzhiMonthDay, u"GanzhiMonthDay", 240, 215, 240, 22, 20, kWhite, kCenterBoth, 1);
     for (int k = 0; k < kIconCount; ++k)
-        BindImage(icons[k], kIconSections[k], kIconPlaces[k].x, kIconPlaces[k].y, 30, 30);
+        BindImage(icons[k], kIconSectionKeys[k].text, kIconPlaces[k].x, kIconPlaces[k].y, 30, 30);
     // The clock is hidden until a skin places it.
     for (int c = 0; c < kClockParts; ++c)
         BindText(clock[c], kClockSections[c], 0, 0, 0, 0, 0, 0, kCenter, 0);

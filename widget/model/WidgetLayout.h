@@ -15,13 +15,13 @@
 // Sane ranges of a skin's numbers. The accessors below clamp each value into
 // its range, so that no skin can hand the drawing an overflowing rectangle
 // or font size; the settings themselves keep what the file says.
-namespace skinrange {
+namespace widget::skin {
 constexpr int32_t kMaxPlace = 4096;     // |X|, |Y| and W, H: pixels
 constexpr int32_t kMaxFontSize = 480;   // pixels, the screen's width
 constexpr int32_t kMaxWeight = 1000;
 constexpr int32_t kColorBits = 0x00FFFFFF;  // 0x00BBGGRR
 constexpr int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
-}  // namespace skinrange
+}  // namespace widget::skin
 
 // The integer keys of one text line, in binding order: X, Y, W, H, FontSize,
 // Color (Day: Color1, Color2), Alignment, Weight, Show. Outside Day the
@@ -29,18 +29,18 @@ constexpr int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo 
 struct TextLayout {
     profile::ProfileSetting x, y, w, h, fontSize, color, color2, alignment, weight, show;
 
-    int32_t X() const { return skinrange::Clamp(x.IntValue(), -skinrange::kMaxPlace, skinrange::kMaxPlace); }
-    int32_t Y() const { return skinrange::Clamp(y.IntValue(), -skinrange::kMaxPlace, skinrange::kMaxPlace); }
-    int32_t W() const { return skinrange::Clamp(w.IntValue(), 0, skinrange::kMaxPlace); }
-    int32_t H() const { return skinrange::Clamp(h.IntValue(), 0, skinrange::kMaxPlace); }
-    int32_t FontSize() const { return skinrange::Clamp(fontSize.IntValue(), 0, skinrange::kMaxFontSize); }
+    int32_t X() const { return widget::skin::Clamp(x.IntValue(), -widget::skin::kMaxPlace, widget::skin::kMaxPlace); }
+    int32_t Y() const { return widget::skin::Clamp(y.IntValue(), -widget::skin::kMaxPlace, widget::skin::kMaxPlace); }
+    int32_t W() const { return widget::skin::Clamp(w.IntValue(), 0, widget::skin::kMaxPlace); }
+    int32_t H() const { return widget::skin::Clamp(h.IntValue(), 0, widget::skin::kMaxPlace); }
+    int32_t FontSize() const { return widget::skin::Clamp(fontSize.IntValue(), 0, widget::skin::kMaxFontSize); }
     // Colour reference 0x00BBGGRR: Color, or Day's Color1 (Monday to Friday).
-    int32_t Color() const { return color.IntValue() & skinrange::kColorBits; }
+    int32_t Color() const { return color.IntValue() & widget::skin::kColorBits; }
     // Day's Color2 (Saturday and Sunday); 0 in the other sections.
-    int32_t Color2() const { return color2.IntValue() & skinrange::kColorBits; }
+    int32_t Color2() const { return color2.IntValue() & widget::skin::kColorBits; }
     // DrawText format flags (5 = centred both ways).
     int32_t Alignment() const { return alignment.IntValue(); }
-    int32_t Weight() const { return skinrange::Clamp(weight.IntValue(), 0, skinrange::kMaxWeight); }
+    int32_t Weight() const { return widget::skin::Clamp(weight.IntValue(), 0, widget::skin::kMaxWeight); }
     bool Shown() const { return show.IntValue() != 0; }
 };
 
@@ -48,17 +48,17 @@ struct TextLayout {
 struct ImageLayout {
     profile::ProfileSetting x, y, w, h, show;
 
-    int32_t X() const { return skinrange::Clamp(x.IntValue(), -skinrange::kMaxPlace, skinrange::kMaxPlace); }
-    int32_t Y() const { return skinrange::Clamp(y.IntValue(), -skinrange::kMaxPlace, skinrange::kMaxPlace); }
-    int32_t W() const { return skinrange::Clamp(w.IntValue(), 0, skinrange::kMaxPlace); }
-    int32_t H() const { return skinrange::Clamp(h.IntValue(), 0, skinrange::kMaxPlace); }
+    int32_t X() const { return widget::skin::Clamp(x.IntValue(), -widget::skin::kMaxPlace, widget::skin::kMaxPlace); }
+    int32_t Y() const { return widget::skin::Clamp(y.IntValue(), -widget::skin::kMaxPlace, widget::skin::kMaxPlace); }
+    int32_t W() const { return widget::skin::Clamp(w.IntValue(), 0, widget::skin::kMaxPlace); }
+    int32_t H() const { return widget::skin::Clamp(h.IntValue(), 0, widget::skin::kMaxPlace); }
     bool Shown() const { return show.IntValue() != 0; }
 };
 
 class WidgetLayout : public profile::SettingsProfile {
 public:
     static constexpr const char16_t* kFileName = u"widgetcalendar.ini";
-    // Event icons, kinds 0..5 (daymodel::IconKind).
+    // Event icons, kinds 0..5 (widget::day::IconKind).
     static constexpr int kIconCount = 6;
     enum ClockPart { kClockHour = 0, kClockMinute = 1, kClockColon = 2, kClockParts = 3 };
     // Default colour references (0x00BBGGRR) of the text lines: white, and

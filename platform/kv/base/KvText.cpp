@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace kvtext {
+namespace kv::text {
 
 namespace {
 
@@ -281,7 +281,7 @@ bool ScanInt(const char16_t* text, int width, int* value, const char16_t** next)
     return true;
 }
 
-int ScanDate8(const char16_t* text, int* year, int* month, int* day) {
+int ScanYyyyMmDd(const char16_t* text, int* year, int* month, int* day) {
     const char16_t* p = text;
     int* fields[3] = {year, month, day};
     const int widths[3] = {4, 2, 2};
@@ -332,4 +332,4 @@ long WcsToL(const char16_t* text, const char16_t** end, int base) {
     return neg ? static_cast<long>(0ULL - v) : static_cast<long>(v);
 }
 
-}  // namespace kvtext
+}  // namespace kv::text

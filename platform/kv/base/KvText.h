@@ -9,7 +9,7 @@
 #include <string_view>
 #include <variant>
 
-namespace kvtext {
+namespace kv::text {
 
 // UTF-16 -> UTF-8. Unpaired surrogates become U+FFFD.
 std::string ToUtf8(std::u16string_view text);
@@ -45,11 +45,11 @@ bool ScanInt(const char16_t* text, int width, int* value, const char16_t** next)
 
 // swscanf(text, "%04d%02d%02d", &y, &m, &d): returns how many numbers were
 // read; the numbers after the first failure are left untouched.
-int ScanDate8(const char16_t* text, int* year, int* month, int* day);
+int ScanYyyyMmDd(const char16_t* text, int* year, int* month, int* day);
 
 // wcstol: leading blanks, sign, digits in `base` (0 = auto: 0x hex, 0 octal,
 // else decimal). *end (when given) points past the last digit used, or at
 // `text` when there was none. Saturates at LONG_MIN/LONG_MAX like wcstol.
 long WcsToL(const char16_t* text, const char16_t** end, int base);
 
-}  // namespace kvtext
+}  // namespace kv::text

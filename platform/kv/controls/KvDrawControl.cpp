@@ -39,11 +39,11 @@ cairo_surface_t* MakeListIcon() {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 40);
     cairo_t* cr = cairo_create(s);
     KvRoundRectPath(cr, 2, 2, 36, 36, 9);
-    SetColor(cr, kvlook::Accent(), 0.14);
+    SetColor(cr, kv::look::Accent(), 0.14);
     cairo_fill(cr);
     // Page with two binding rings and a header band.
     KvRoundRectPath(cr, 10, 11, 20, 19, 3);
-    SetColor(cr, kvlook::Accent());
+    SetColor(cr, kv::look::Accent());
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
     cairo_rectangle(cr, 10, 11, 20, 5);
@@ -91,7 +91,7 @@ BOOL KvDrawControl(HDC hdc, const RECT* rect, UINT glyph, BOOL state, UINT flags
     const double box = std::min({28.0, h, w});
     const double x = rect->left + std::max(0.0, (std::min(w, 40.0) - box) / 2);
     const double y = rect->top + (h - box) / 2;
-    const COLORREF accent = disabled ? RGB(160, 186, 230) : kvlook::Accent();
+    const COLORREF accent = disabled ? RGB(160, 186, 230) : kv::look::Accent();
     cairo_save(cr);
     cairo_new_path(cr);
     switch (glyph) {
@@ -100,7 +100,7 @@ BOOL KvDrawControl(HDC hdc, const RECT* rect, UINT glyph, BOOL state, UINT flags
             if (state) {
                 SetColor(cr, accent);
                 cairo_fill(cr);
-                SetColor(cr, kvlook::OnAccent());
+                SetColor(cr, kv::look::OnAccent());
                 cairo_set_line_width(cr, box / 9);
                 cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
                 cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -109,7 +109,7 @@ BOOL KvDrawControl(HDC hdc, const RECT* rect, UINT glyph, BOOL state, UINT flags
                 cairo_line_to(cr, x + box * 0.75, y + box * 0.34);
                 cairo_stroke(cr);
             } else {
-                SetColor(cr, disabled ? RGB(236, 237, 239) : kvlook::Card());
+                SetColor(cr, disabled ? RGB(236, 237, 239) : kv::look::Card());
                 cairo_fill_preserve(cr);
                 SetColor(cr, disabled ? RGB(206, 208, 212) : RGB(160, 164, 171));
                 cairo_set_line_width(cr, 2);
@@ -139,7 +139,7 @@ BOOL KvDrawControl(HDC hdc, const RECT* rect, UINT glyph, BOOL state, UINT flags
 int KvDrawText(HDC hdc, const char16_t* text, const RECT* rect, UINT format) {
     if (!hdc || !rect || !text || !*text) return 0;
     const bool ownFont = hdc->GetFont() == nullptr;
-    HFONT old = ownFont ? hdc->SelectFont(kvlook::Font(kvlook::kTextSize)) : nullptr;
+    HFONT old = ownFont ? hdc->SelectFont(kv::look::Font(kv::look::kTextSize)) : nullptr;
     const int oldMode = hdc->SetBkMode(TRANSPARENT);
     RECT r = *rect;
     const int height = hdc->DrawText(text, -1, &r, format);

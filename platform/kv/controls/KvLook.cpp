@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-namespace kvlook {
+namespace kv::look {
 
 HFONT Font(int height, int weight) {
     // Kept for the life of the process (never destroyed, so no font is
@@ -28,9 +28,9 @@ void Text(HDC hdc, std::u16string_view text, RECT rect, UINT format, COLORREF co
     hdc->SelectFont(old);
 }
 
-}  // namespace kvlook
+}  // namespace kv::look
 
-namespace kvlook {
+namespace kv::look {
 
 int WrappedHeight(std::u16string_view text, int width, int height, int weight) {
     static cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
@@ -48,4 +48,4 @@ int WrappedHeight(std::u16string_view text, int width, int height, int weight) {
     return h;
 }
 
-}  // namespace kvlook
+}  // namespace kv::look

@@ -6,7 +6,7 @@
 #include "platform/kv/KvDC.h"
 #include "platform/kv/KvTheme.h"
 
-namespace kvlook {
+namespace kv::look {
 
 // Text sizes (pixel cell heights).
 constexpr int kTextSize = 22;       // buttons, bars, list titles, fields
@@ -34,10 +34,10 @@ HFONT Font(int height, int weight = FW_NORMAL);
 void Text(HDC hdc, std::u16string_view text, RECT rect, UINT format, COLORREF color,
           int height = kTextSize, int weight = FW_NORMAL);
 
-}  // namespace kvlook
+}  // namespace kv::look
 
-namespace kvlook {
+namespace kv::look {
 // Height of `text` wrapped into `width` px at `height` px (DT_WORDBREAK),
 // measured without a window.
 int WrappedHeight(std::u16string_view text, int width, int height = kTextSize, int weight = FW_NORMAL);
-}  // namespace kvlook
+}  // namespace kv::look

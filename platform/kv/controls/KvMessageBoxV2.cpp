@@ -49,7 +49,7 @@ int KvMessageBoxWnd::OnInitDialog() {
     const int w = GetWidth(), h = GetHeight();
     const int cardW = std::min(kCardWidth, w - 32);
     const int textW = cardW - 2 * kCardPad;
-    const int textH = std::clamp(kvlook::WrappedHeight(text_, textW), 30, std::max(30, h - 200));
+    const int textH = std::clamp(kv::look::WrappedHeight(text_, textW), 30, std::max(30, h - 200));
     const int captionH = caption_.empty() ? 0 : 40;
     const int cardH = kCardPad + captionH + textH + 20 + kButtonRow;
     card_ = RECT{(w - cardW) / 2, (h - cardH) / 2, (w - cardW) / 2 + cardW, (h - cardH) / 2 + cardH};
@@ -81,14 +81,14 @@ void KvMessageBoxWnd::OnPaint(HDC hdc) {
     KvPaintCard(hdc, RECT{screen.left + card_.left, screen.top + card_.top, screen.left + card_.right,
                           screen.top + card_.bottom});
     if (!caption_.empty())
-        kvlook::Text(hdc, caption_,
+        kv::look::Text(hdc, caption_,
                      RECT{screen.left + captionRect_.left, screen.top + captionRect_.top,
                           screen.left + captionRect_.right, screen.top + captionRect_.bottom},
-                     DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS, kvlook::Text(), kvlook::kTitleTextSize,
+                     DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS, kv::look::Text(), kv::look::kTitleTextSize,
                      FW_BOLD);
     RECT text{screen.left + textRect_.left, screen.top + textRect_.top, screen.left + textRect_.right,
               screen.top + textRect_.bottom};
-    kvlook::Text(hdc, text_, text, DT_CENTER | DT_WORDBREAK, kvlook::Text());
+    kv::look::Text(hdc, text_, text, DT_CENTER | DT_WORDBREAK, kv::look::Text());
 }
 
 void KvMessageBoxWnd::TapResult(int result) {

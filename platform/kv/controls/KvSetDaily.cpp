@@ -52,13 +52,13 @@ int KvSetDaily::OnInitDialog() {
     cancel_.SetID(kCancelId);
     cancel_.SetButtonType(UiButton::kTypePlain);
     cancel_.SetText(u"取消");
-    cancel_.SetTextColor(kvlook::SecondaryText());
+    cancel_.SetTextColor(kv::look::SecondaryText());
     cancel_.SetPos(8, sheet_.top + 8, 96, kHeader - 16, 0);
     AddUiWin(&cancel_);
     confirm_.SetID(kConfirmId);
     confirm_.SetButtonType(UiButton::kTypePlain);
     confirm_.SetText(u"确定");
-    confirm_.SetTextColor(kvlook::Accent());
+    confirm_.SetTextColor(kv::look::Accent());
     confirm_.SetPos(w - 104, sheet_.top + 8, 96, kHeader - 16, 0);
     AddUiWin(&confirm_);
 
@@ -78,19 +78,19 @@ int KvSetDaily::OnInitDialog() {
 }
 
 std::u16string KvSetDaily::HeaderText() const {
-    if (model_.GetMode() == kvctl::DailyPickerModel::Mode::kSingleColumn)
+    if (model_.GetMode() == kv::controls::DailyPickerModel::Mode::kSingleColumn)
         return model_.EntryText(0, model_.SingleIndex());
     const int y = model_.Year(), m = model_.Month(), d = model_.Day();
-    if (const kvctl::PickerCalendar* calendar = model_.Calendar()) return calendar->HeaderText(y, m, d);
+    if (const kv::controls::PickerCalendar* calendar = model_.Calendar()) return calendar->HeaderText(y, m, d);
     const bool yearShown = model_.ColumnWidth(0) > 0;
     if (!displayYearData_) return model_.EntryText(1, m - 1) + model_.EntryText(2, d - 1);
-    if (!yearShown) return kvtext::Format(u"%d月%d日", {m, d});
-    return kvtext::Format(u"%d年%d月%d日 星期%s", {y, m, d, kWeekdayNames[WeekdayIndex(y, m, std::min(d, MaxDaysInMonth(m, y)))]});
+    if (!yearShown) return kv::text::Format(u"%d月%d日", {m, d});
+    return kv::text::Format(u"%d年%d月%d日 星期%s", {y, m, d, kWeekdayNames[WeekdayIndex(y, m, std::min(d, MaxDaysInMonth(m, y)))]});
 }
 
 std::u16string KvSetDaily::NoteText() const {
-    const kvctl::PickerCalendar* calendar = model_.Calendar();
-    if (!calendar || model_.GetMode() != kvctl::DailyPickerModel::Mode::kThreeColumns) return std::u16string();
+    const kv::controls::PickerCalendar* calendar = model_.Calendar();
+    if (!calendar || model_.GetMode() != kv::controls::DailyPickerModel::Mode::kThreeColumns) return std::u16string();
     return calendar->NoteText(model_.Year(), model_.Month(), model_.Day());
 }
 
@@ -111,7 +111,7 @@ void KvSetDaily::ColumnSettled(int column) {
 }
 
 void KvSetDaily::TurnTo(int year, int month, int day) {
-    if (model_.GetMode() != kvctl::DailyPickerModel::Mode::kThreeColumns) return;
+    if (model_.GetMode() != kv::controls::DailyPickerModel::Mode::kThreeColumns) return;
     const long long firstYear = static_cast<long long>(model_.Year()) - model_.Column(0).Index();
     const long long yearIndex = std::clamp<long long>(year - firstYear, INT_MIN, INT_MAX);
     const auto index = [](int value) { return static_cast<int>(std::max<long long>(INT_MIN, value - 1LL)); };
@@ -170,16 +170,16 @@ void KvSetDaily::OnPaint(HDC hdc) {
     const RECT s = GetScreenRect();
     KvPaintDialogBackdrop(hdc, RECT{s.left, s.top, s.right, s.top + sheet_.top});
     const RECT sheet{s.left + sheet_.left, s.top + sheet_.top, s.left + sheet_.right, s.top + sheet_.bottom};
-    hdc->FillRoundRect(RECT{sheet.left, sheet.top, sheet.right, sheet.bottom + 20}, 18, kvlook::Card());
-    hdc->FillRect(RECT{sheet.left, sheet.top + kHeader - 1, sheet.right, sheet.top + kHeader}, kvlook::Separator());
+    hdc->FillRoundRect(RECT{sheet.left, sheet.top, sheet.right, sheet.bottom + 20}, 18, kv::look::Card());
+    hdc->FillRect(RECT{sheet.left, sheet.top + kHeader - 1, sheet.right, sheet.top + kHeader}, kv::look::Separator());
     const std::u16string note = NoteText();
     const int headerBottom = note.empty() ? sheet.top + kHeader : sheet.top + 38;
-    kvlook::Text(hdc, HeaderText(), RECT{sheet.left + 104, sheet.top, sheet.right - 104, headerBottom},
-                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS, kvlook::Text(), kvlook::kTextSize, FW_BOLD);
+    kv::look::Text(hdc, HeaderText(), RECT{sheet.left + 104, sheet.top, sheet.right - 104, headerBottom},
+                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS, kv::look::Text(), kv::look::kTextSize, FW_BOLD);
     if (!note.empty())
-        kvlook::Text(hdc, note, RECT{sheet.left + 104, sheet.top + 34, sheet.right - 104, sheet.top + kHeader - 4},
-                     DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS, kvlook::SecondaryText(),
-                     kvlook::kSmallTextSize, FW_NORMAL);
+        kv::look::Text(hdc, note, RECT{sheet.left + 104, sheet.top + 34, sheet.right - 104, sheet.top + kHeader - 4},
+                     DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS, kv::look::SecondaryText(),
+                     kv::look::kSmallTextSize, FW_NORMAL);
     // The band that marks the chosen entries.
     const int mid = sheet.top + kHeader + kWheelsHeight / 2;
     const RECT band{sheet.left + 20, mid - UiWheel::kItemHeight / 2, sheet.right - 20, mid + UiWheel::kItemHeight / 2};

@@ -31,8 +31,8 @@ class UiWheel;
 
 class KvSetDaily : public CKvWndEx {
 public:
-    static constexpr int kSettingWeekdays = kvctl::DailyPickerModel::kSingleColumn | kvctl::DailyPickerModel::kWeekdays;
-    static constexpr int kSettingMonthDays = kvctl::DailyPickerModel::kSingleColumn | kvctl::DailyPickerModel::kMonthDays;
+    static constexpr int kSettingWeekdays = kv::controls::DailyPickerModel::kSingleColumn | kv::controls::DailyPickerModel::kWeekdays;
+    static constexpr int kSettingMonthDays = kv::controls::DailyPickerModel::kSingleColumn | kv::controls::DailyPickerModel::kMonthDays;
 
     KvSetDaily();
     ~KvSetDaily() override;
@@ -41,9 +41,9 @@ public:
     void SetSingleColumn(int setting, int singleFlag, int startIndex, int width, const char16_t* unit);
     void EnableDisplayYearData(bool on) { displayYearData_ = on; }
     void SetEnableChangeItemData(bool on) { model_.SetFollowMonth(on); }
-    // Months and days of another calendar (see kvctl::PickerCalendar); the
+    // Months and days of another calendar (see kv::controls::PickerCalendar); the
     // header then comes from it too. Not owned; must outlive the picker.
-    void SetCalendar(const kvctl::PickerCalendar* calendar) { model_.SetCalendar(calendar); }
+    void SetCalendar(const kv::controls::PickerCalendar* calendar) { model_.SetCalendar(calendar); }
 
     int GetYear() const { return model_.Year(); }
     int GetMonth() const { return model_.Month(); }
@@ -71,13 +71,13 @@ public:
     std::u16string NoteText() const;
     // The tree dump shows the current choice (the header).
     const char16_t* GetDumpText() const override;
-    const kvctl::DailyPickerModel& Model() const { return model_; }
+    const kv::controls::DailyPickerModel& Model() const { return model_; }
 
 private:
     friend class UiWheel;
     void ColumnSettled(int column);
 
-    kvctl::DailyPickerModel model_;
+    kv::controls::DailyPickerModel model_;
     bool displayYearData_ = false;
     RECT sheet_{};
     UiButton cancel_;

@@ -25,9 +25,9 @@ void UiButton::SetTextColor(COLORREF color) {
 
 COLORREF UiButton::GetTextColor() const {
     if (hasTextColor_) return textColor_;
-    if (type_ == kTypePrimary) return kvlook::OnAccent();
-    if (type_ == kTypePlain || type_ == kTypeValue) return kvlook::Text();
-    return kvlook::Accent();
+    if (type_ == kTypePrimary) return kv::look::OnAccent();
+    if (type_ == kTypePlain || type_ == kTypeValue) return kv::look::Text();
+    return kv::look::Accent();
 }
 
 void UiButton::SetTextSize(int height) {
@@ -79,37 +79,37 @@ void UiButton::PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate) {
     if (!hdc || !rcWin) return;
     const RECT r = *rcWin;
     const bool enabled = IsEnabled();
-    const int size = textSize_ > 0 ? textSize_ : kvlook::kTextSize;
-    COLORREF color = enabled ? GetTextColor() : kvlook::DisabledText();
+    const int size = textSize_ > 0 ? textSize_ : kv::look::kTextSize;
+    COLORREF color = enabled ? GetTextColor() : kv::look::DisabledText();
     RECT inner{r.left + 4, r.top + 4, r.right - 4, r.bottom - 4};
     switch (type_) {
         case kTypePlain:
-            if (pressed_) hdc->FillRect(r, kvlook::Pressed());
-            kvlook::Text(hdc, text_, RECT{r.left + 8, r.top, r.right - 8, r.bottom},
+            if (pressed_) hdc->FillRect(r, kv::look::Pressed());
+            kv::look::Text(hdc, text_, RECT{r.left + 8, r.top, r.right - 8, r.bottom},
                          DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS, color, size);
             return;
         case kTypePrimary:
-            hdc->FillRoundRect(inner, kvlook::kRadius,
-                               enabled ? (pressed_ ? RGB(33, 98, 204) : kvlook::Accent())
+            hdc->FillRoundRect(inner, kv::look::kRadius,
+                               enabled ? (pressed_ ? RGB(33, 98, 204) : kv::look::Accent())
                                        : RGB(190, 208, 238));
-            if (!hasTextColor_ || !enabled) color = kvlook::OnAccent();
-            kvlook::Text(hdc, text_, inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS,
+            if (!hasTextColor_ || !enabled) color = kv::look::OnAccent();
+            kv::look::Text(hdc, text_, inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS,
                          color, size, FW_BOLD);
             return;
         case kTypeValue: {
-            hdc->FillRoundRect(inner, kvlook::kRadius, pressed_ ? kvlook::Pressed() : kvlook::Card());
-            hdc->StrokeRoundRect(inner, kvlook::kRadius, kvlook::Separator(), 1.5);
+            hdc->FillRoundRect(inner, kv::look::kRadius, pressed_ ? kv::look::Pressed() : kv::look::Card());
+            hdc->StrokeRoundRect(inner, kv::look::kRadius, kv::look::Separator(), 1.5);
             RECT text{inner.left + 14, inner.top, inner.right - 40, inner.bottom};
-            kvlook::Text(hdc, text_, text, DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS, color, size);
+            kv::look::Text(hdc, text_, text, DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS, color, size);
             RECT arrow{inner.right - 36, inner.top, inner.right - 4, inner.bottom};
             KvDrawControl(hdc, &arrow, KVDC_CHEVRON_DOWN, FALSE, enabled ? 0 : KVDC_DISABLED);
             return;
         }
         default:
-            hdc->FillRoundRect(inner, kvlook::kRadius, pressed_ ? kvlook::Pressed() : kvlook::Card());
-            hdc->StrokeRoundRect(inner, kvlook::kRadius, enabled ? kvlook::Accent() : kvlook::Separator(),
+            hdc->FillRoundRect(inner, kv::look::kRadius, pressed_ ? kv::look::Pressed() : kv::look::Card());
+            hdc->StrokeRoundRect(inner, kv::look::kRadius, enabled ? kv::look::Accent() : kv::look::Separator(),
                                  1.5);
-            kvlook::Text(hdc, text_, inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS,
+            kv::look::Text(hdc, text_, inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS,
                          color, size);
             return;
     }

@@ -18,17 +18,17 @@ BOOL UiButtonRowBase::SetButtonText(int index, const char16_t* text) {
 }
 
 const char16_t* UiButtonRowBase::GetButtonText(int index) const {
-    const kvctl::RowButton* b = row_.At(index);
+    const kv::controls::RowButton* b = row_.At(index);
     return b ? b->text.c_str() : u"";
 }
 
 bool UiButtonRowBase::IsButtonShown(int index) const {
-    const kvctl::RowButton* b = row_.At(index);
+    const kv::controls::RowButton* b = row_.At(index);
     return b && b->shown;
 }
 
 bool UiButtonRowBase::IsButtonEnabled(int index) const {
-    const kvctl::RowButton* b = row_.At(index);
+    const kv::controls::RowButton* b = row_.At(index);
     return b && b->enabled;
 }
 

@@ -1,5 +1,5 @@
 // UiButtonRowBase: what UiButtonBar and UiToolbar_Text share: a row of text
-// buttons in equal slots (kvctl::ButtonRow), their setters and getters, and
+// buttons in equal slots (kv::controls::ButtonRow), their setters and getters, and
 // the touch handling. A tap (down and up on the same shown, enabled button,
 // not slid off it) calls OnButtonTap(index), which by default reports
 // OnControlCommand(id, index) to the window. Subclasses paint the row and
@@ -28,12 +28,12 @@ public:
     void OnTouchCancel() override;
 
 protected:
-    // `fixedCount` as for kvctl::ButtonRow (-1: the row grows).
+    // `fixedCount` as for kv::controls::ButtonRow (-1: the row grows).
     explicit UiButtonRowBase(int fixedCount);
     // A completed tap on button `index`, after the repaint was asked for.
     virtual void OnButtonTap(int index);
 
-    kvctl::ButtonRow row_;
+    kv::controls::ButtonRow row_;
     int pressed_ = -1;  // the button under a touch, -1 for none
     mutable std::u16string dump_;
 };

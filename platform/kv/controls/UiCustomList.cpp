@@ -29,10 +29,10 @@ uint64_t NowMs() {
 // with its gap, which the text on its left leaves free (0 for no text).
 int SmallTextRight(HDC hdc, const CKvStringW& text, const RECT& line, COLORREF color) {
     if (text.IsEmpty()) return 0;
-    HFONT old = hdc->SelectFont(kvlook::Font(kvlook::kSmallTextSize));
+    HFONT old = hdc->SelectFont(kv::look::Font(kv::look::kSmallTextSize));
     const int width = hdc->MeasureText(text.C_Str()).cx + 12;
     hdc->SelectFont(old);
-    kvlook::Text(hdc, text.View(), line, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, color, kvlook::kSmallTextSize);
+    kv::look::Text(hdc, text.View(), line, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, color, kv::look::kSmallTextSize);
     return width;
 }
 
@@ -40,7 +40,7 @@ int SmallTextRight(HDC hdc, const CKvStringW& text, const RECT& line, COLORREF c
 
 UiCustomList::UiCustomList() {
     KvRegisterControlResources();
-    SetBgColor(kvlook::Card());
+    SetBgColor(kv::look::Card());
 }
 
 UiCustomList::~UiCustomList() { StopCoasting(); }
@@ -122,7 +122,7 @@ void UiCustomList::EnableScrollBarV(bool enable) {
 
 const char16_t* UiCustomList::GetDumpText() const {
     Sync();
-    dump_ = kvtext::Format(u"rows=%d top=%d selected=%d multi=%d",
+    dump_ = kv::text::Format(u"rows=%d top=%d selected=%d multi=%d",
                            {GetItemCount(), static_cast<int>(scroll_.FirstVisible()), selected_, multi_ ? 1 : 0});
     return dump_.c_str();
 }
@@ -138,9 +138,9 @@ void UiCustomList::PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate) {
     const RECT clip = rcUpdate ? *rcUpdate : r;
     if (!collection_ || scroll_.Count() == 0) {
         if (!emptyText_.empty())
-            kvlook::Text(hdc, emptyText_, RECT{r.left, r.top, r.right, r.top + 160},
-                         DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS, kvlook::SecondaryText(),
-                         kvlook::kTextSize);
+            kv::look::Text(hdc, emptyText_, RECT{r.left, r.top, r.right, r.top + 160},
+                         DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS, kv::look::SecondaryText(),
+                         kv::look::kTextSize);
         return;
     }
     // Only the rows inside the update area are asked for.
@@ -167,11 +167,11 @@ void UiCustomList::PaintRow(HDC hdc, int row, const RECT& r) {
     IItemCollection* c = collection_;
     const bool pressed = row == pressedRow_ && touch_ == Touch::Pending;
     const bool chosen = !multi_ && row == selected_;
-    if (pressed) hdc->FillRect(r, kvlook::Pressed());
+    if (pressed) hdc->FillRect(r, kv::look::Pressed());
     else if (chosen) hdc->FillRect(r, RGB(236, 243, 254));
     else if (c->GetItemBgType(row) == 1) hdc->FillRect(r, RGB(248, 249, 250));
 
-    int x = r.left + kvlook::kPad + std::max(0, c->GetItemIndent(row));
+    int x = r.left + kv::look::kPad + std::max(0, c->GetItemIndent(row));
     const int height = r.bottom - r.top;
     if (multi_ && c->IsItemMarkable(row)) {
         RECT box{x - 4, r.top, x + 36, r.bottom};
@@ -179,7 +179,7 @@ void UiCustomList::PaintRow(HDC hdc, int row, const RECT& r) {
         x += 40;
     }
     const int textLeft = attribute_ != 0 ? x + 52 : x;
-    int right = r.right - kvlook::kPad;
+    int right = r.right - kv::look::kPad;
     if (attribute_ != 0) {
         ImagingHelper* img = pressed ? c->GetItemImagePressed(row) : nullptr;
         if (!img) img = c->GetItemImage(row);
@@ -207,17 +207,17 @@ void UiCustomList::PaintRow(HDC hdc, int row, const RECT& r) {
     const RECT line2{textLeft, mid, right, r.bottom - 5};
     constexpr UINT kLeft = DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS;
 
-    const int dateWidth = SmallTextRight(hdc, date, line1, kvlook::Accent());
-    kvlook::Text(hdc, title.View(), RECT{line1.left, line1.top, line1.right - dateWidth, line1.bottom}, kLeft,
-                 kvlook::Text(), 21, FW_BOLD);
+    const int dateWidth = SmallTextRight(hdc, date, line1, kv::look::Accent());
+    kv::look::Text(hdc, title.View(), RECT{line1.left, line1.top, line1.right - dateWidth, line1.bottom}, kLeft,
+                 kv::look::Text(), 21, FW_BOLD);
     if (twoLines) {
-        const int extraWidth = SmallTextRight(hdc, extra, line2, kvlook::SecondaryText());
-        kvlook::Text(hdc, text.View(), RECT{line2.left, line2.top, line2.right - extraWidth, line2.bottom}, kLeft,
-                     kvlook::SecondaryText(), kvlook::kSmallTextSize);
+        const int extraWidth = SmallTextRight(hdc, extra, line2, kv::look::SecondaryText());
+        kv::look::Text(hdc, text.View(), RECT{line2.left, line2.top, line2.right - extraWidth, line2.bottom}, kLeft,
+                     kv::look::SecondaryText(), kv::look::kSmallTextSize);
     }
     if (splitMode_ != 0 && c->IsDrawItemGridline(row)) {
         const int left = splitMode_ == 2 ? textLeft : r.left;
-        hdc->FillRect(RECT{left, r.bottom - 1, r.right, r.bottom}, kvlook::Separator());
+        hdc->FillRect(RECT{left, r.bottom - 1, r.right, r.bottom}, kv::look::Separator());
     }
 }
 

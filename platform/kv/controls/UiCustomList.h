@@ -95,7 +95,7 @@ private:
     bool OnScrollBar(int x) const;
 
     IItemCollection* collection_ = nullptr;
-    mutable kvctl::ListScrollModel scroll_;
+    mutable kv::controls::ListScrollModel scroll_;
     bool multi_ = false;
     int selected_ = -1;
     std::u16string emptyText_;
@@ -111,7 +111,7 @@ private:
     Touch touch_ = Touch::None;
     int downX_ = 0, downY_ = 0;
     int pressedRow_ = -1;
-    kvctl::FingerDrag drag_;
+    kv::controls::FingerDrag drag_;
     int64_t barGrabOffset_ = 0;
     bool coasting_ = false;
     std::unique_ptr<KvTimerSink> timer_;  // coasting frames

@@ -15,13 +15,13 @@ constexpr int kInnerPad = 10;  // px between the input area's edges and the text
 
 // UTF-8 byte offset of UTF-16 offset `unit` of `text`.
 int Utf8Offset(const std::u16string& text, size_t unit) {
-    return static_cast<int>(kvtext::ToUtf8(std::u16string_view(text).substr(0, unit)).size());
+    return static_cast<int>(kv::text::ToUtf8(std::u16string_view(text).substr(0, unit)).size());
 }
 
 PangoLayout* Layout(const std::u16string& text, int size, std::string* utf8) {
-    *utf8 = kvtext::ToUtf8(text);
+    *utf8 = kv::text::ToUtf8(text);
     PangoLayout* layout = pango_layout_new(kv::SharedPangoContext());
-    pango_layout_set_font_description(layout, static_cast<KvFont*>(kvlook::Font(size))->Description());
+    pango_layout_set_font_description(layout, static_cast<KvFont*>(kv::look::Font(size))->Description());
     pango_layout_set_text(layout, utf8->data(), static_cast<int>(utf8->size()));
     return layout;
 }
@@ -80,7 +80,7 @@ void UiSingleLineEdit::OnFocus(bool) { Invalidate(); }
 
 RECT UiSingleLineEdit::InputRect() const {
     // Without a left zone the text keeps the rows' usual margin.
-    const int left = leftInvalid_ > 0 ? leftInvalid_ + kInnerPad : kvlook::kPad;
+    const int left = leftInvalid_ > 0 ? leftInvalid_ + kInnerPad : kv::look::kPad;
     return RECT{left, 0, std::max(left, GetWidth() - kInnerPad), GetHeight()};
 }
 
@@ -100,7 +100,7 @@ size_t UiSingleLineEdit::UnitAtX(int x) const {
     pango_layout_xy_to_index(layout, x * PANGO_SCALE, 0, &index, &trailing);
     g_object_unref(layout);
     index = std::clamp(index, 0, static_cast<int>(utf8.size()));
-    size_t unit = kvtext::FromUtf8(std::string_view(utf8).substr(0, index)).size();
+    size_t unit = kv::text::FromUtf8(std::string_view(utf8).substr(0, index)).size();
     if (trailing > 0) unit = model_.NextBoundary(unit);
     return unit;
 }
@@ -170,48 +170,48 @@ void UiSingleLineEdit::PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate
     const RECT r = *rcWin;
     const bool enabled = IsEnabled();
     const bool focused = HasFocus() && enabled;
-    hdc->FillRect(r, enabled ? kvlook::Card() : RGB(238, 239, 241));
-    hdc->FillRect(RECT{r.left + (leftInvalid_ > 0 ? kvlook::kPad : 0), r.bottom - 1, r.right, r.bottom},
-                  kvlook::Separator());
+    hdc->FillRect(r, enabled ? kv::look::Card() : RGB(238, 239, 241));
+    hdc->FillRect(RECT{r.left + (leftInvalid_ > 0 ? kv::look::kPad : 0), r.bottom - 1, r.right, r.bottom},
+                  kv::look::Separator());
 
     // Caption in the left zone.
     if (leftInvalid_ > 0 && !tipInside_ && !tip_.empty())
-        kvlook::Text(hdc, tip_, RECT{r.left + kvlook::kPad, r.top, r.left + leftInvalid_, r.bottom},
+        kv::look::Text(hdc, tip_, RECT{r.left + kv::look::kPad, r.top, r.left + leftInvalid_, r.bottom},
                      DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS,
-                     enabled ? kvlook::Text() : kvlook::DisabledText());
+                     enabled ? kv::look::Text() : kv::look::DisabledText());
 
     const RECT in = InputRect();
     const RECT area{r.left + in.left, r.top, r.left + in.right, r.bottom};
     const COLORREF kRefused = RGB(220, 56, 56);
     if (focused)
-        hdc->FillRect(RECT{area.left - 4, r.bottom - 2, area.right + 4, r.bottom}, refused_ ? kRefused : kvlook::Accent());
+        hdc->FillRect(RECT{area.left - 4, r.bottom - 2, area.right + 4, r.bottom}, refused_ ? kRefused : kv::look::Accent());
     if (area.right <= area.left) return;
 
-    const COLORREF color = !enabled ? kvlook::DisabledText() : hasTextColor_ ? textColor_ : kvlook::Text();
+    const COLORREF color = !enabled ? kv::look::DisabledText() : hasTextColor_ ? textColor_ : kv::look::Text();
     if (model_.Text().empty()) {
         if (IsTipShownAsPlaceholder())
-            kvlook::Text(hdc, tip_, area, DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS, RGB(168, 171, 177),
+            kv::look::Text(hdc, tip_, area, DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS, RGB(168, 171, 177),
                          textSize_);
         else if (!placeholder_.empty() && enabled)
-            kvlook::Text(hdc, placeholder_, area, DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS, RGB(168, 171, 177),
-                         kvlook::kSmallTextSize);
+            kv::look::Text(hdc, placeholder_, area, DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS, RGB(168, 171, 177),
+                         kv::look::kSmallTextSize);
     } else {
         hdc->PushClip(area);
         RECT text{area.left - scrollX_, area.top, area.right + 100000, area.bottom};
-        kvlook::Text(hdc, model_.Text(), text, DT_VCENTER | DT_SINGLELINE | DT_NOCLIP, color, textSize_);
+        kv::look::Text(hdc, model_.Text(), text, DT_VCENTER | DT_SINGLELINE | DT_NOCLIP, color, textSize_);
         hdc->PopClip();
     }
     if (focused) {
         const int cx = area.left + CaretX(model_.Caret()) - scrollX_;
         const int h = textSize_ + 4;
         const int top = r.top + (r.bottom - r.top - h) / 2;
-        hdc->FillRect(RECT{cx, top, cx + 2, top + h}, kvlook::Accent());
+        hdc->FillRect(RECT{cx, top, cx + 2, top + h}, kv::look::Accent());
         // Characters used of the limit, at the right edge.
         if (model_.MaxChars() > 0) {
-            const std::u16string count = kvtext::Format(refused_ ? u"已满 %d/%d" : u"%d/%d",
+            const std::u16string count = kv::text::Format(refused_ ? u"已满 %d/%d" : u"%d/%d",
                                                         {model_.CharCount(), model_.MaxChars()});
-            kvlook::Text(hdc, count, RECT{r.right - 90, r.bottom - 20, r.right - 6, r.bottom - 3},
-                         DT_RIGHT | DT_SINGLELINE, refused_ ? kRefused : kvlook::SecondaryText(), 13);
+            kv::look::Text(hdc, count, RECT{r.right - 90, r.bottom - 20, r.right - 6, r.bottom - 3},
+                         DT_RIGHT | DT_SINGLELINE, refused_ ? kRefused : kv::look::SecondaryText(), 13);
         }
     }
 }

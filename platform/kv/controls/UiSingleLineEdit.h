@@ -84,7 +84,7 @@ private:
     void KeepCaretVisible();
     void Changed();
 
-    kvctl::EditTextModel model_;
+    kv::controls::EditTextModel model_;
     std::u16string tip_;
     bool tipInside_ = true;
     int leftInvalid_ = 0;

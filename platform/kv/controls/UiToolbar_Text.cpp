@@ -9,7 +9,7 @@ const char16_t* UiToolbar_Text::GetDumpText() const {
     // "选择|新建|保存": each slot's text, "-" for a hidden one, "(x)" disabled.
     dump_.clear();
     for (int i = 0; i < kButtons; ++i) {
-        const kvctl::RowButton* b = row_.At(i);
+        const kv::controls::RowButton* b = row_.At(i);
         if (i) dump_ += u'|';
         if (!b->shown) dump_ += u'-';
         else if (!b->enabled) dump_ += u"(" + b->text + u")";
@@ -23,16 +23,16 @@ void UiToolbar_Text::PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate) 
     if (!hdc || !rcWin) return;
     const RECT r = *rcWin;
     const int width = r.right - r.left;
-    hdc->FillRect(r, kvlook::Card());
-    hdc->FillRect(RECT{r.left, r.top, r.right, r.top + 1}, kvlook::Separator());
+    hdc->FillRect(r, kv::look::Card());
+    hdc->FillRect(RECT{r.left, r.top, r.right, r.top + 1}, kv::look::Separator());
     for (int i = 0; i < kButtons; ++i) {
-        const kvctl::RowButton* b = row_.At(i);
+        const kv::controls::RowButton* b = row_.At(i);
         if (!b->shown) continue;
         int left, w;
         row_.SlotRect(i, width, &left, &w);
         RECT pill{r.left + left + 10, r.top + 11, r.left + left + w - 10, r.bottom - 11};
-        if (i == pressed_) hdc->FillRoundRect(pill, kvlook::kRadius, kvlook::Pressed());
-        kvlook::Text(hdc, b->text, pill, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS,
-                     b->enabled ? kvlook::Accent() : kvlook::DisabledText(), kvlook::kTextSize, FW_BOLD);
+        if (i == pressed_) hdc->FillRoundRect(pill, kv::look::kRadius, kv::look::Pressed());
+        kv::look::Text(hdc, b->text, pill, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS,
+                     b->enabled ? kv::look::Accent() : kv::look::DisabledText(), kv::look::kTextSize, FW_BOLD);
     }
 }

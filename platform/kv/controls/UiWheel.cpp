@@ -25,7 +25,7 @@ UiWheel::~UiWheel() {
     if (timer_) ::KillTimer(timer_.get(), kFrameTimer);
 }
 
-kvctl::WheelColumn& UiWheel::Wheel() const { return picker_->model_.Column(column_); }
+kv::controls::WheelColumn& UiWheel::Wheel() const { return picker_->model_.Column(column_); }
 
 void UiWheel::StartFrames() {
     if (!timer_) timer_ = std::make_unique<KvTimerSink>([this](UINT id) { OnTimer(id); });
@@ -92,7 +92,7 @@ void UiWheel::PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate) {
     UiWin::PaintWin(hdc, rcWin, rcUpdate);
     if (!hdc || !rcWin) return;
     const RECT r = *rcWin;
-    const kvctl::WheelColumn& w = Wheel();
+    const kv::controls::WheelColumn& w = Wheel();
     const int middle = (r.top + r.bottom) / 2;
     // The entry at offset o is drawn centred at middle + (i*h - o).
     const double offset = w.Offset();
@@ -104,10 +104,10 @@ void UiWheel::PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate) {
         const double dist = std::fabs(cy - middle) / h;  // 0 in the middle
         if (dist > 3) continue;
         const bool current = dist < 0.5;
-        const int size = current ? kvlook::kTitleTextSize : 21;
-        const COLORREF color = current ? kvlook::Text() : RGB(150 + std::min(60, int(dist * 25)), 153 + std::min(60, int(dist * 25)), 160 + std::min(60, int(dist * 25)));
+        const int size = current ? kv::look::kTitleTextSize : 21;
+        const COLORREF color = current ? kv::look::Text() : RGB(150 + std::min(60, int(dist * 25)), 153 + std::min(60, int(dist * 25)), 160 + std::min(60, int(dist * 25)));
         RECT er{r.left, static_cast<LONG>(std::lround(cy - h / 2.0)), r.right, static_cast<LONG>(std::lround(cy + h / 2.0))};
-        kvlook::Text(hdc, picker_->model_.EntryText(column_, i), er, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+        kv::look::Text(hdc, picker_->model_.EntryText(column_, i), er, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
                      color, size, current ? FW_BOLD : FW_NORMAL);
     }
 }

@@ -31,7 +31,7 @@ public:
     void StartFrames();
 
 private:
-    kvctl::WheelColumn& Wheel() const;
+    kv::controls::WheelColumn& Wheel() const;
     void Settled();
 
     KvSetDaily* picker_;
@@ -39,6 +39,6 @@ private:
     int downY_ = 0;
     bool dragging_ = false;
     bool pending_ = false;
-    kvctl::FingerDrag drag_;
+    kv::controls::FingerDrag drag_;
     std::unique_ptr<KvTimerSink> timer_;
 };

@@ -108,7 +108,7 @@ public:
             menu.AppendMenuItem(18, u"第三项（不可选）", KVMF_GRAYED);
             menu.AddUserButton(u"关闭");
             int chosen = menu.KvTrackPopupMenu(GetParentWnd(), 0, nullptr, 1);
-            SetStatus(kvtext::Format(u"菜单返回 %d", {chosen}));
+            SetStatus(kv::text::Format(u"菜单返回 %d", {chosen}));
         }
         return r;
     }
@@ -123,7 +123,7 @@ public:
     int OnPressedHoldTimeup() override {
         int r = UiWin::OnPressedHoldTimeup();
         ++holds_;
-        SetStatus(kvtext::Format(u"长按 %d 次", {holds_}));
+        SetStatus(kv::text::Format(u"长按 %d 次", {holds_}));
         return r;
     }
 
@@ -141,11 +141,11 @@ private:
     void Tick() {
         SYSTEMTIME st;
         GetLocalTime(&st);
-        time_.SetText(kvtext::Format(u"%02d:%02d:%02d", {static_cast<int>(st.wHour), static_cast<int>(st.wMinute),
+        time_.SetText(kv::text::Format(u"%02d:%02d:%02d", {static_cast<int>(st.wHour), static_cast<int>(st.wMinute),
                                                         static_cast<int>(st.wSecond)})
                           .c_str());
         time_.Invalidate();
-        std::u16string date = kvtext::Format(
+        std::u16string date = kv::text::Format(
             u"%d年%d月%d日 %s",
             {static_cast<int>(st.wYear), static_cast<int>(st.wMonth), static_cast<int>(st.wDay), kWeekdays[st.wDayOfWeek % 7]});
         if (date != date_.GetText()) {

@@ -74,7 +74,7 @@ bool LoadAnswers(const std::string& text, std::string* error) {
         } else if (kind == "window") {
             ok = static_cast<bool>(in >> name >> r);
             if (ok) {
-                const std::u16string cls = kvtext::FromUtf8(name);
+                const std::u16string cls = kv::text::FromUtf8(name);
                 KvDialogScript::AnswerWindow(cls.c_str(), [r](CKvWnd* w) { w->EndModal(r); });
             }
         }

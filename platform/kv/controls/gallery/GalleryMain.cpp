@@ -7,7 +7,7 @@
 
 #include "platform/kv/controls/gallery/GalleryWindow.h"
 
-static gallery::GalleryApp theApp;
+static kv::gallery::GalleryApp theApp;
 
 int main(int argc, char** argv) {
     std::vector<char*> rest{argv[0]};

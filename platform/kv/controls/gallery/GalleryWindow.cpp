@@ -12,7 +12,7 @@
 #include "platform/kv/controls/KvSetDaily.h"
 #include "platform/os/Clock.h"
 
-namespace gallery {
+namespace kv::gallery {
 
 namespace {
 
@@ -88,7 +88,7 @@ void GlyphStrip::PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate) {
     RECT arrow{x + 52, r.top + 8, x + 76, r.top + 32};
     if (ImagingHelper* img = images_.LoadImageW(GetKvResV2ModuleHandle(), KVRES_LIST_ARROW, true))
         img->Draw(hdc, &arrow, true, false);
-    ::SetTextColor(hdc, kvlook::SecondaryText());
+    ::SetTextColor(hdc, kv::look::SecondaryText());
     RECT text{r.left + 12, r.top + 44, r.right - 12, r.bottom};
     KvDrawText(hdc, u"KvDrawText：农历十一月廿四 · 冬至 · 二〇二六年", &text, DT_VCENTER | DT_WORD_ELLIPSIS);
 }
@@ -115,21 +115,21 @@ CKvStringW GalleryCollection::GetItemTitle(int index) {
     const int serial = rows_[index].serial;
     const SampleRow& s = kSamples[serial % std::size(kSamples)];
     if (serial < static_cast<int>(std::size(kSamples))) return CKvStringW(s.title);
-    return CKvStringW(kvtext::Format(u"%s %d", {s.title, serial + 1}));
+    return CKvStringW(kv::text::Format(u"%s %d", {s.title, serial + 1}));
 }
 
 CKvStringW GalleryCollection::GetItemText(int index) {
     if (!Valid(index)) return CKvStringW();
     const SampleRow& s = kSamples[rows_[index].serial % std::size(kSamples)];
-    return CKvStringW(kvtext::FormatUser(s.detail, {60}));
+    return CKvStringW(kv::text::FormatUser(s.detail, {60}));
 }
 
 CKvStringW GalleryCollection::GetItemDateText(int index) {
     if (!Valid(index)) return CKvStringW();
     const int serial = rows_[index].serial;
     const SampleRow& s = kSamples[serial % std::size(kSamples)];
-    if (serial % 3 == 2) return CKvStringW(kvtext::Format(u"%04d-%02d-%02d", {1960 + serial % 60, s.month, s.day}));
-    return CKvStringW(kvtext::Format(u"%02d-%02d", {s.month, s.day}));
+    if (serial % 3 == 2) return CKvStringW(kv::text::Format(u"%04d-%02d-%02d", {1960 + serial % 60, s.month, s.day}));
+    return CKvStringW(kv::text::Format(u"%02d-%02d", {s.month, s.day}));
 }
 
 void GalleryCollection::SetItemMarked(int index, int value) {
@@ -168,7 +168,7 @@ LRESULT GallerySubWindow::OnControlCommand(WPARAM wParam, LPARAM lParam) {
         picker.SetEnableChangeItemData(true);
         picker.Create(KvGetWorkArea(), this, 0, WS_POPUP, 0);
         if (picker.DoModal(1) == 1) {
-            chosen = kvtext::Format(u"%04d年%02d月%02d日", {picker.GetYear(), picker.GetMonth(), picker.GetDay()});
+            chosen = kv::text::Format(u"%04d年%02d月%02d日", {picker.GetYear(), picker.GetMonth(), picker.GetDay()});
             date_.SetText(chosen.c_str());
         }
     } else if (LOWORD(wParam) == 2) {
@@ -281,7 +281,7 @@ int GalleryWindow::OnInitDialog() {
     }
 
     status_.SetTextSize(16);
-    status_.SetTextColor(kvlook::SecondaryText());
+    status_.SetTextColor(kv::look::SecondaryText());
     status_.SetDrawTextFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS);
     status_.SetPos(0, H - 70 - 34, W, 30, 0);
     AddUiWin(&status_);
@@ -350,14 +350,14 @@ void GalleryWindow::PickDate(int mode) {
         pickedMonth_ = picker.GetMonth();
         pickedDay_ = picker.GetDay();
         const std::u16string text =
-            mode == 0 ? kvtext::Format(u"%04d年%02d月%02d日", {pickedYear_, pickedMonth_, pickedDay_})
-                      : kvtext::Format(u"%02d月%02d日", {pickedMonth_, pickedDay_});
+            mode == 0 ? kv::text::Format(u"%04d年%02d月%02d日", {pickedYear_, pickedMonth_, pickedDay_})
+                      : kv::text::Format(u"%02d月%02d日", {pickedMonth_, pickedDay_});
         date_.SetText(text.c_str());
         SetStatus(u"选择器：" + text);
     } else {
         const int index = picker.GetSelectedIndex();
-        SetStatus(mode == 2 ? kvtext::Format(u"选择器：每周%s", {kWeekdays[std::clamp(index, 0, 6)]})
-                            : kvtext::Format(u"选择器：每月%d号", {index + 1}));
+        SetStatus(mode == 2 ? kv::text::Format(u"选择器：每周%s", {kWeekdays[std::clamp(index, 0, 6)]})
+                            : kv::text::Format(u"选择器：每月%d号", {index + 1}));
     }
 }
 
@@ -369,7 +369,7 @@ LRESULT GalleryWindow::OnControlCommand(WPARAM wParam, LPARAM lParam) {
             ShowScreen(index);
             return 1;
         case kSubBar:
-            SetStatus(kvtext::Format(u"按钮栏 %d：第 %d 个", {static_cast<int>(id), index}));
+            SetStatus(kv::text::Format(u"按钮栏 %d：第 %d 个", {static_cast<int>(id), index}));
             return 1;
         case kToolbar:
             if (index == 0) {
@@ -396,7 +396,7 @@ LRESULT GalleryWindow::OnControlCommand(WPARAM wParam, LPARAM lParam) {
             menu.AddUserButton(u"关闭");
             const int r = menu.KvTrackPopupMenu(this, 1, nullptr, 0);
             if (r >= 16 && r < 22) type_.SetText(kTypeNames[r - 16]);
-            SetStatus(kvtext::Format(u"菜单返回 %d", {r}));
+            SetStatus(kv::text::Format(u"菜单返回 %d", {r}));
             return 1;
         }
         case kDateButton:
@@ -408,7 +408,7 @@ LRESULT GalleryWindow::OnControlCommand(WPARAM wParam, LPARAM lParam) {
             return 1;
         case kPrimary:
         case kSecondary:
-            SetStatus(kvtext::Format(u"按钮 %d", {static_cast<int>(id)}));
+            SetStatus(kv::text::Format(u"按钮 %d", {static_cast<int>(id)}));
             return 1;
         default:
             break;
@@ -416,10 +416,10 @@ LRESULT GalleryWindow::OnControlCommand(WPARAM wParam, LPARAM lParam) {
     if (id >= kDialogFirst && id < kDialogFirst + 9) {
         switch (id - kDialogFirst) {
             case 0:
-                SetStatus(kvtext::Format(u"提示框返回 %d", {KvMessageBoxV2(this, u"错误: 节日列表文件未找到。", nullptr, 1, 1)}));
+                SetStatus(kv::text::Format(u"提示框返回 %d", {KvMessageBoxV2(this, u"错误: 节日列表文件未找到。", nullptr, 1, 1)}));
                 break;
             case 1:
-                SetStatus(kvtext::Format(u"询问框返回 %d",
+                SetStatus(kv::text::Format(u"询问框返回 %d",
                                          {KvMessageBoxV2(this, u"保存完毕，是否立即刷新农历桌面插件？", nullptr, 3, 1)}));
                 break;
             case 2: PickDate(0); break;
@@ -434,7 +434,7 @@ LRESULT GalleryWindow::OnControlCommand(WPARAM wParam, LPARAM lParam) {
                 sub.Create(KvGetWorkArea(), this, 0, WS_POPUP, 0);
                 sub.SetWindowTextW(u"模态窗口");
                 const int r = sub.DoModal(1);
-                SetStatus(kvtext::Format(u"模态窗口返回 %d：%s", {r, sub.chosen.c_str()}));
+                SetStatus(kv::text::Format(u"模态窗口返回 %d：%s", {r, sub.chosen.c_str()}));
                 break;
             }
         }
@@ -445,7 +445,7 @@ LRESULT GalleryWindow::OnControlCommand(WPARAM wParam, LPARAM lParam) {
 LRESULT GalleryWindow::KvDefWndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == KVM_LIST_NOTIFY && wParam == kList) {
         const int row = LOWORD(lParam), code = HIWORD(lParam);
-        SetStatus(kvtext::Format(u"列表：第 %d 行，代码 %d", {row, code}));
+        SetStatus(kv::text::Format(u"列表：第 %d 行，代码 %d", {row, code}));
     }
     return CKvWndEx::KvDefWndProc(msg, wParam, lParam);
 }
@@ -460,4 +460,4 @@ int GalleryApp::Init() {
     return 1;
 }
 
-}  // namespace gallery
+}  // namespace kv::gallery

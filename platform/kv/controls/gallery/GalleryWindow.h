@@ -15,7 +15,7 @@
 #include "platform/kv/controls/UiToolbar_Text.h"
 #include "platform/kv/controls/app/CKvApp.h"
 
-namespace gallery {
+namespace kv::gallery {
 
 // Control ids.
 enum : UINT {
@@ -140,4 +140,4 @@ public:
     int screen = 0;
 };
 
-}  // namespace gallery
+}  // namespace kv::gallery

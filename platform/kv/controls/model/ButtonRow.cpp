@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace kvctl {
+namespace kv::controls {
 
 ButtonRow::ButtonRow(int fixedCount) : fixed_(fixedCount >= 0) {
     if (fixed_) buttons_.resize(std::min(fixedCount, kMaxButtons));
@@ -54,4 +54,4 @@ void ButtonRow::SlotRect(int index, int width, int* left, int* slotWidth) const 
     *slotWidth = r - l;
 }
 
-}  // namespace kvctl
+}  // namespace kv::controls

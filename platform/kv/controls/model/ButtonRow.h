@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace kvctl {
+namespace kv::controls {
 
 struct RowButton {
     std::u16string text;
@@ -48,4 +48,4 @@ private:
     int highlight_ = 0;
 };
 
-}  // namespace kvctl
+}  // namespace kv::controls

@@ -6,7 +6,7 @@
 #include "platform/kv/base/KvText.h"
 #include "platform/kv/controls/model/KvDateMath.h"
 
-namespace kvctl {
+namespace kv::controls {
 
 namespace {
 const char16_t* const kWeekdayNames[7] = {u"一", u"二", u"三", u"四", u"五", u"六", u"日"};
@@ -126,8 +126,8 @@ std::u16string DailyPickerModel::EntryText(int column, int index) const {
         return c.unit + kWeekdayNames[i];
     }
     const long long value = std::clamp<long long>(static_cast<long long>(c.first) + index, INT_MIN, INT_MAX);
-    std::u16string text = kvtext::Format(u"%d", {static_cast<int>(value)});
+    std::u16string text = kv::text::Format(u"%d", {static_cast<int>(value)});
     return text + c.unit;
 }
 
-}  // namespace kvctl
+}  // namespace kv::controls

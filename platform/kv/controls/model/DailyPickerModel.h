@@ -17,7 +17,7 @@
 
 #include "platform/kv/controls/model/WheelColumn.h"
 
-namespace kvctl {
+namespace kv::controls {
 
 // A calendar whose months and days are not the Gregorian ones (the lunar
 // calendar, or month and day without a year) for the three-column mode.
@@ -116,4 +116,4 @@ private:
     std::array<Column_, 3> columns_;
 };
 
-}  // namespace kvctl
+}  // namespace kv::controls

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-namespace kvctl {
+namespace kv::controls {
 
 namespace {
 
@@ -156,4 +156,4 @@ void EditTextModel::SetCaret(size_t unit) {
 void EditTextModel::MoveLeft() { caret_ = PrevBoundary(caret_); }
 void EditTextModel::MoveRight() { caret_ = NextBoundary(caret_); }
 
-}  // namespace kvctl
+}  // namespace kv::controls

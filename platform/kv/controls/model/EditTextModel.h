@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace kvctl {
+namespace kv::controls {
 
 class EditTextModel {
 public:
@@ -59,4 +59,4 @@ private:
     int maxChars_ = 0;
 };
 
-}  // namespace kvctl
+}  // namespace kv::controls

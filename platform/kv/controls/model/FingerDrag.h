@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace kvctl {
+namespace kv::controls {
 
 class FingerDrag {
 public:
@@ -36,4 +36,4 @@ private:
     double velocity_ = 0;
 };
 
-}  // namespace kvctl
+}  // namespace kv::controls

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace kvctl {
+namespace kv::controls {
 
 namespace {
 constexpr double kFriction = 0.003;  // px/ms^2
@@ -103,4 +103,4 @@ bool ListScrollModel::Step(int ms) {
     return true;
 }
 
-}  // namespace kvctl
+}  // namespace kv::controls

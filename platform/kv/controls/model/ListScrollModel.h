@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace kvctl {
+namespace kv::controls {
 
 class ListScrollModel {
 public:
@@ -51,4 +51,4 @@ private:
     double coastRemainder_ = 0;
 };
 
-}  // namespace kvctl
+}  // namespace kv::controls

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace kvctl {
+namespace kv::controls {
 
 namespace {
 // Coasting: the distance a fling travels is v^2 / (2 * kDecel) (px/ms^2).
@@ -101,4 +101,4 @@ bool WheelColumn::Step(int ms) {
     return true;
 }
 
-}  // namespace kvctl
+}  // namespace kv::controls

@@ -3,7 +3,7 @@
 // Time is driven by the host through Step(), so tests never sleep.
 #pragma once
 
-namespace kvctl {
+namespace kv::controls {
 
 class WheelColumn {
 public:
@@ -47,4 +47,4 @@ private:
     int animElapsed_ = 0, animDuration_ = 0;
 };
 
-}  // namespace kvctl
+}  // namespace kv::controls
