@@ -24,13 +24,16 @@ function(ml_library name)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
 endfunction()
 
-# ml_add_subfolders(): add_subdirectory for every folder directly below the
-# current one; a folder without a CMakeLists.txt stops the configuration
-# instead of being left out.
+# ml_add_subfolders([EXCLUDE names...]): add_subdirectory for every folder
+# directly below the current one but the named ones (added elsewhere); a
+# folder without a CMakeLists.txt stops the configuration instead of being
+# left out.
 function(ml_add_subfolders)
+  cmake_parse_arguments(A "" "" "EXCLUDE" ${ARGN})
   file(GLOB subdirs LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
   foreach(d IN LISTS subdirs)
-    if(IS_DIRECTORY ${d})
+    get_filename_component(name ${d} NAME)
+    if(IS_DIRECTORY ${d} AND NOT name IN_LIST A_EXCLUDE)
       if(NOT EXISTS ${d}/CMakeLists.txt)
         message(FATAL_ERROR "${d} has no CMakeLists.txt")
       endif()

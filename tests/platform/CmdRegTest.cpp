@@ -7,10 +7,10 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/os/Registry.h"
+#include "tests/common/TempDeviceRoot.h"
 
 namespace {
 
@@ -18,27 +18,16 @@ const std::string kMoonleaf = ML_BINARY_DIR "/tools/moonleaf/moonleaf";
 
 class CmdRegTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/ml-cmdreg-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        setenv("MOONLEAF_ROOT", dir_.c_str(), 1);
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
     // Runs "moonleaf reg ARGS"; returns the exit status, fills out/err.
     int Reg(const std::string& args, std::string* out = nullptr, std::string* err = nullptr) {
         std::string cmd = "'" + kMoonleaf + "' reg " + args + " >'" + dir_ + "/o' 2>'" + dir_ + "/e'";
         int s = std::system(cmd.c_str());
-        if (out) *out = Read(dir_ + "/o");
-        if (err) *err = Read(dir_ + "/e");
+        if (out) *out = mltest::ReadBytes(dir_ + "/o");
+        if (err) *err = mltest::ReadBytes(dir_ + "/e");
         return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
     }
-    static std::string Read(const std::string& p) {
-        std::ifstream in(p);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    std::string dir_;
+    const mltest::TempDeviceRoot root_{"ml-cmdreg"};
+    const std::string& dir_ = root_.Path();
 };
 
 const char* const kKey = "'SOFTWARE\\Corvane\\Homedeck\\Main\\WidgetMoonleaf'";
@@ -134,7 +123,7 @@ TEST_F(CmdRegTest, EmptyStoreIsNewAndAFullDiskSaysSo) {
                             dir_ + "/e'";
     const int s = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(s) && WEXITSTATUS(s) == 1);
-    EXPECT_EQ(Read(dir_ + "/e"), std::string("moonleaf reg: ") + kFull + ": the disk is full\n");
+    EXPECT_EQ(mltest::ReadBytes(dir_ + "/e"), std::string("moonleaf reg: ") + kFull + ": the disk is full\n");
 }
 
 }  // namespace

@@ -10,70 +10,39 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/os/FaultSim.h"
 #include "platform/os/FileReplace.h"
+#include "tests/common/TempDeviceRoot.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using mltest::Entries;
+using mltest::ReadBytes;
+using mltest::WriteBytes;
 
 // A temporary folder holding a device root ("root") and a place outside it
 // ("outside"); MOONLEAF_ROOT points at the root while the test runs.
 class FileReplaceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/ml-replace-XXXXXX";
-        base_ = mkdtemp(tmpl);
-        root_ = base_ + "/root";
-        outside_ = base_ + "/outside";
-        fs::create_directories(root_);
-        fs::create_directories(outside_);
-        const char* old = std::getenv("MOONLEAF_ROOT");
-        hadRoot_ = old != nullptr;
-        if (old) oldRoot_ = old;
-        setenv("MOONLEAF_ROOT", root_.c_str(), 1);
-    }
-    void TearDown() override {
-        if (hadRoot_) setenv("MOONLEAF_ROOT", oldRoot_.c_str(), 1);
-        else unsetenv("MOONLEAF_ROOT");
-        std::error_code ec;
-        fs::remove_all(base_, ec);
-    }
-    static void Write(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    static std::vector<std::string> Entries(const std::string& folder) {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
     static mode_t Mode(const std::string& path) {
         struct stat st;
         return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
     }
 
-    std::string base_, root_, outside_;
-    std::string oldRoot_;
-    bool hadRoot_ = false;
+    const mltest::TempDeviceRoot device_{"ml-replace", "root"};
+    const std::string root_ = device_.Root(), outside_ = device_.MakeFolder("outside");
 };
 
 TEST_F(FileReplaceTest, ReplacesWholeAndKeepsOrSetsPermissions) {
     const std::string file = root_ + "/a.txt";
-    Write(file, "old");
+    WriteBytes(file, "old");
     chmod(file.c_str(), 0640);
     ASSERT_TRUE(os::ReplaceFile(file, "new content"));
-    EXPECT_EQ(Read(file), "new content");
+    EXPECT_EQ(ReadBytes(file), "new content");
     EXPECT_EQ(Mode(file), 0640u);
 
     os::ReplaceOptions exact;
@@ -85,7 +54,7 @@ TEST_F(FileReplaceTest, ReplacesWholeAndKeepsOrSetsPermissions) {
     ASSERT_TRUE(os::ReplaceFile(root_ + "/new.txt", ""));
     umask(mask);
     EXPECT_EQ(Mode(root_ + "/new.txt"), 0640u);
-    EXPECT_EQ(Read(root_ + "/new.txt"), "");
+    EXPECT_EQ(ReadBytes(root_ + "/new.txt"), "");
     EXPECT_EQ(Entries(root_), (std::vector<std::string>{"a.txt", "new.txt"}));
 }
 
@@ -93,8 +62,8 @@ TEST_F(FileReplaceTest, ReplacesWholeAndKeepsOrSetsPermissions) {
 // the root is refused by name and the outside file keeps its bytes. Outside
 // the root, links lead where they point.
 TEST_F(FileReplaceTest, WritesBelowTheRootNeverLeaveIt) {
-    Write(outside_ + "/victim", "outside");
-    Write(root_ + "/real.txt", "inside");
+    WriteBytes(outside_ + "/victim", "outside");
+    WriteBytes(root_ + "/real.txt", "inside");
     fs::create_directories(root_ + "/sub");
     const struct {
         const char* name;
@@ -119,7 +88,7 @@ TEST_F(FileReplaceTest, WritesBelowTheRootNeverLeaveIt) {
         os::FileResult r = os::ReplaceFile(c.target, "written");
         if (c.refused.empty()) {
             EXPECT_TRUE(r) << r.Message();
-            EXPECT_EQ(Read(c.target), "written");
+            EXPECT_EQ(ReadBytes(c.target), "written");
         } else {
             ASSERT_FALSE(r);
             EXPECT_EQ(r.error, EACCES);
@@ -128,9 +97,9 @@ TEST_F(FileReplaceTest, WritesBelowTheRootNeverLeaveIt) {
             EXPECT_EQ(errno, EACCES);
         }
     }
-    EXPECT_EQ(Read(outside_ + "/victim"), "outside");
+    EXPECT_EQ(ReadBytes(outside_ + "/victim"), "outside");
     EXPECT_FALSE(fs::exists(outside_ + "/new"));
-    EXPECT_EQ(Read(root_ + "/real.txt"), "written");
+    EXPECT_EQ(ReadBytes(root_ + "/real.txt"), "written");
     EXPECT_EQ(Entries(outside_), (std::vector<std::string>{"l", "victim", "victim2"}));
 }
 
@@ -138,11 +107,11 @@ TEST_F(FileReplaceTest, WritesBelowTheRootNeverLeaveIt) {
 // replacement of the same target removes it unless its writer still holds it.
 TEST_F(FileReplaceTest, StaleTemporariesOfTheTargetAreRemoved) {
     const std::string file = root_ + "/list.txt";
-    Write(file, "old");
+    WriteBytes(file, "old");
     const std::string stale = root_ + "/.list.txt.mltmp-0123456789abcdef";
     const std::string held = root_ + "/.list.txt.mltmp-fedcba9876543210";
     const std::string other = root_ + "/.other.txt.mltmp-0123456789abcdef";
-    for (const auto& p : {stale, held, other}) Write(p, "partial");
+    for (const auto& p : {stale, held, other}) WriteBytes(p, "partial");
     EXPECT_TRUE(os::IsReplaceTempName(".list.txt.mltmp-0123456789abcdef"));
     EXPECT_FALSE(os::IsReplaceTempName("list.txt"));
     EXPECT_FALSE(os::IsReplaceTempName(".list.txt.mltmp-0123"));
@@ -163,7 +132,7 @@ TEST_F(FileReplaceTest, StaleTemporariesOfTheTargetAreRemoved) {
 // old file and leaves no temporary file.
 TEST_F(FileReplaceTest, FailuresSayWhy) {
     const std::string file = root_ + "/a.txt";
-    Write(file, "old");
+    WriteBytes(file, "old");
     {
         os::ScopedFaultHook full([](os::FaultSite s, int64_t) { return s == os::FaultSite::ReplaceFlush ? ENOSPC : 0; });
         os::FileResult r = os::ReplaceFile(file, "new");
@@ -181,7 +150,7 @@ TEST_F(FileReplaceTest, FailuresSayWhy) {
     // Content that gives up abandons the replacement.
     os::FileResult abandoned = os::ReplaceFile(file, [](os::FileSink& sink) { return sink.Put("half") && false; });
     EXPECT_FALSE(abandoned);
-    EXPECT_EQ(Read(file), "old");
+    EXPECT_EQ(ReadBytes(file), "old");
     EXPECT_EQ(Entries(root_), (std::vector<std::string>{"a.txt", "dir", "fifo"}));
 }
 

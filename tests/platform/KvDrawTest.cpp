@@ -11,6 +11,7 @@
 #include "platform/kv/ImagingHelper.h"
 #include "platform/kv/KvDC.h"
 #include "platform/kv/UiStatic.h"
+#include "tests/common/TempDeviceRoot.h"
 #include "tests/platform/KvTestUtil.h"
 
 namespace {
@@ -154,9 +155,6 @@ TEST(KvDrawText, CalcRectMeasuresAndWordBreakWraps) {
 class PictureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/ml-pic-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        setenv("MOONLEAF_ROOT", dir_.c_str(), 1);
         // A 4 x 2 picture: left half red, right half blue.
         cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 2);
         cairo_t* cr = cairo_create(s);
@@ -169,14 +167,11 @@ protected:
         cairo_destroy(cr);
         cairo_surface_write_to_png(s, (dir_ + "/good.png").c_str());
         cairo_surface_destroy(s);
-        std::ifstream in(dir_ + "/good.png", std::ios::binary);
-        good_.assign(std::istreambuf_iterator<char>(in), {});
+        good_ = mltest::ReadBytes(dir_ + "/good.png");
     }
-    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-    void Write(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
-    }
-    std::string dir_;
+    void Write(const std::string& name, const std::string& bytes) { mltest::WriteBytes(dir_ + "/" + name, bytes); }
+    const mltest::TempDeviceRoot device_{"ml-pic"};
+    const std::string dir_ = device_.Root();
     std::string good_;
 };
 

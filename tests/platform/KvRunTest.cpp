@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/os/Clock.h"
+#include "tests/common/TempDeviceRoot.h"
 
 namespace {
 
@@ -112,9 +113,8 @@ TEST(KvRunTest, CommonAndProgramOptions) {
 }
 
 TEST(KvRunTest, ScriptIsReadAndCheckedBeforeTheRun) {
-    char tmpl[] = "/tmp/kvrun-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string dir = tmpl;
+    const mltest::TempFolder tmp("kvrun");
+    const std::string& dir = tmp.Path();
     std::ofstream(dir + "/good") << "# a tap\n100 down 1 2\n150 up 1 2\n";
     std::ofstream(dir + "/bad") << "100 down 1 2\n200 wiggle 3 4\n";
     const struct {
@@ -134,16 +134,14 @@ TEST(KvRunTest, ScriptIsReadAndCheckedBeforeTheRun) {
         EXPECT_EQ(run.ReadScript(&error), *c.error == 0);
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
-    std::filesystem::remove_all(dir);
 }
 
 // A leap year of virtual time runs to its deadline (longer than a timer's
 // 32-bit period), where the outputs are written, the program's own end runs
 // and the loop quits.
 TEST(KvRunTest, LeapYearOfVirtualTimeEndsAtTheDeadline) {
-    char tmpl[] = "/tmp/kvrun-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string snapshot = std::string(tmpl) + "/end.png";
+    const mltest::TempFolder tmp("kvrun");
+    const std::string snapshot = tmp.File("end.png");
     KvRun run;
     ASSERT_EQ(Parse(&run, {"--headless", "--at", "2012-01-01 00:00:00", "--run-for", "31622400", "--snapshot",
                            snapshot}),
@@ -167,7 +165,6 @@ TEST(KvRunTest, LeapYearOfVirtualTimeEndsAtTheDeadline) {
     EXPECT_EQ(now.wMonth, 1);
     EXPECT_EQ(now.wDay, 1);
     EXPECT_TRUE(run.Finish());
-    std::filesystem::remove_all(tmpl);
 }
 
 TEST(KvRunTest, SnapshotThatCannotBeWrittenFailsTheRun) {

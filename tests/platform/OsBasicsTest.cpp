@@ -6,8 +6,10 @@
 
 #include "platform/os/CodePage.h"
 #include "platform/os/DeviceFiles.h"
+#include "tests/common/TempDeviceRoot.h"
 
 TEST(DeviceFiles, MapsDeviceNativeAndRelativePaths) {
+    const mltest::ScopedEnv savedRoot("MOONLEAF_ROOT"), savedData("XDG_DATA_HOME");
     setenv("MOONLEAF_ROOT", "/tmp/mlroot/", 1);
     EXPECT_EQ(os::DeviceRoot(), "/tmp/mlroot");
     EXPECT_EQ(os::MapPath(u"\\Widgets\\Moonleaf\\sys_festivals.txt"), "/tmp/mlroot/Widgets/Moonleaf/sys_festivals.txt");
@@ -25,14 +27,13 @@ TEST(DeviceFiles, MapsDeviceNativeAndRelativePaths) {
 }
 
 TEST(DeviceFiles, MakeFoldersCreatesEachLevelAndStopsAtAFile) {
-    char tmpl[] = "/tmp/ml-folders-XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
+    const mltest::TempFolder tmp("ml-folders");
+    const std::string& dir = tmp.Path();
     EXPECT_TRUE(os::MakeFolders(dir + "/a/b/c"));
     EXPECT_TRUE(std::filesystem::is_directory(dir + "/a/b/c"));
     EXPECT_TRUE(os::MakeFolders(dir + "/a/b/"));  // existing levels, trailing slash
     std::ofstream(dir + "/file") << "x";
     EXPECT_FALSE(os::MakeFolders(dir + "/file/sub"));  // a file in the way is an error
-    std::filesystem::remove_all(dir);
 }
 
 TEST(DeviceFiles, ModuleFileNameOfThisProgram) {

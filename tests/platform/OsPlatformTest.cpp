@@ -14,6 +14,7 @@
 #include "platform/os/FileOpen.h"
 #include "platform/os/Process.h"
 #include "platform/os/Timers.h"
+#include "tests/common/TempDeviceRoot.h"
 
 namespace {
 
@@ -126,12 +127,6 @@ TEST(TimerTable, DueOrderPeriodsAndLateTicks) {
 
 class ProcessTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/ml-proc-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        setenv("MOONLEAF_ROOT", dir_.c_str(), 1);
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
     // A program that writes its own name into `marker`.
     void MakeProgram(const std::string& path, const std::string& marker) {
         std::ofstream(path) << "#!/bin/sh\necho \"$0\" > '" << marker << "'\n";
@@ -145,7 +140,8 @@ protected:
         }
         return false;
     }
-    std::string dir_;
+    const mltest::TempDeviceRoot device_{"ml-proc"};
+    const std::string dir_ = device_.Root();
 };
 
 TEST_F(ProcessTest, StartsByDevicePathWithExeFallback) {

@@ -7,12 +7,14 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "platform/os/FaultSim.h"
 #include "platform/os/Registry.h"
+#include "tests/common/TempDeviceRoot.h"
 
 namespace {
 
@@ -20,15 +22,15 @@ const char16_t* const kKey = u"SOFTWARE\\Corvane\\Homedeck\\Main\\WidgetMoonleaf
 
 class RegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/ml-reg-XXXXXX";
-        root_ = mkdtemp(tmpl);
-        setenv("MOONLEAF_ROOT", root_.c_str(), 1);
-    }
     void TearDown() override {
         os::SetFaultHook({});
-        std::string cmd = "rm -rf '" + root_ + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        EXPECT_TRUE(device_.Remove());
+    }
+    // Removes the store's file and SQLite's files beside it (registry.db*).
+    static void RemoveStore() {
+        const std::filesystem::path store = os::RegistryPath();
+        for (const std::string& name : mltest::Entries(store.parent_path()))
+            if (name.rfind(store.filename().string(), 0) == 0) std::filesystem::remove_all(store.parent_path() / name);
     }
     HKEY Create(const char16_t* sub = kKey) {
         HKEY k = nullptr;
@@ -54,7 +56,8 @@ protected:
         RegCloseKey(k);
         return r;
     }
-    std::string root_;
+    mltest::TempDeviceRoot device_{"ml-reg"};
+    const std::string root_ = device_.Root();
 };
 
 TEST_F(RegistryTest, ValuesRoundTripWithTheirTypes) {
@@ -152,7 +155,7 @@ TEST_F(RegistryTest, DamagedStoreFailsEveryCallCleanly) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         std::string path = os::RegistryPath();
-        std::system(("rm -rf '" + path + "'*").c_str());
+        RemoveStore();
         if (c.content.empty()) {
             ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
         } else {
@@ -167,7 +170,7 @@ TEST_F(RegistryTest, DamagedStoreFailsEveryCallCleanly) {
         EXPECT_NE(RegDeleteKeyW(HKEY_LOCAL_MACHINE, kKey), ERROR_SUCCESS);
         std::vector<os::RegValueEntry> values;
         EXPECT_NE(os::RegListValues("HKLM\\SOFTWARE", &values), ERROR_SUCCESS);
-        std::system(("rm -rf '" + path + "'").c_str());
+        std::filesystem::remove_all(path);
     }
 }
 
@@ -233,7 +236,8 @@ TEST_F(RegistryTest, FirstCreationRaceNeverLooksDamaged) {
 // link there that leads out of the device root is refused, and the file it
 // names keeps its bytes.
 TEST_F(RegistryTest, LinksOutOfTheRootAreRefused) {
-    const std::string outside = root_ + "-outside";
+    const mltest::TempFolder outsideTmp("ml-reg");
+    const std::string outside = outsideTmp.File("outside");
     ASSERT_EQ(mkdir(outside.c_str(), 0755), 0);
     for (const char* side : {"", "-wal", "-journal"}) {
         SCOPED_TRACE(std::string("registry.db") + side);
@@ -246,9 +250,8 @@ TEST_F(RegistryTest, LinksOutOfTheRootAreRefused) {
         std::ifstream in(outside + "/victim");
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(bytes, "");
-        std::system(("rm -rf '" + os::RegistryPath() + "'*").c_str());
+        RemoveStore();
     }
-    std::system(("rm -rf '" + outside + "'").c_str());
 }
 
 TEST_F(RegistryTest, InjectedFaultAtEachStepFailsThatCallOnly) {

@@ -9,9 +9,9 @@
 #include <cairo.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +20,7 @@
 #include "platform/shell/Install.h"
 #include "platform/shell/ShellWidget.h"
 #include "platform/shell/UiWidget.h"
+#include "tests/common/TempDeviceRoot.h"
 #include "tests/platform/KvTestUtil.h"
 
 namespace {
@@ -117,14 +118,6 @@ struct RunResult {
 
 class HomedeckTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/ml-home-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        root_ = dir_ + "/root";
-        log_ = dir_ + "/probe.log";
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
     RunResult Homedeck(const std::string& args, const std::string& env = "") {
         std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER MOONLEAF_ROOT='" + root_ +
                           "' PROBE_LOG='" + log_ + "' " + env + " '" + kHomedeck + "' " + args + " >'" + dir_ +
@@ -132,15 +125,9 @@ protected:
         RunResult r;
         int s = std::system(cmd.c_str());
         r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-        r.out = Read(dir_ + "/out");
-        r.err = Read(dir_ + "/err");
+        r.out = mltest::ReadBytes(dir_ + "/out");
+        r.err = mltest::ReadBytes(dir_ + "/err");
         return r;
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
     }
     std::vector<std::string> ProbeLog() {
         std::vector<std::string> lines;
@@ -150,7 +137,11 @@ protected:
     }
     void WriteFile(const std::string& name, const std::string& text) { std::ofstream(dir_ + "/" + name) << text; }
 
-    std::string dir_, root_, log_;
+    // The device root is a folder homedeck makes; tests that look into it
+    // themselves point MOONLEAF_ROOT at it, and it comes back afterwards.
+    const mltest::TempFolder tmp_{"ml-home"};
+    const mltest::ScopedEnv savedRoot_{"MOONLEAF_ROOT"};
+    const std::string dir_ = tmp_.Path(), root_ = dir_ + "/root", log_ = dir_ + "/probe.log";
 };
 
 TEST_F(HomedeckTest, LoadsStartsDrivesAndDeletesThePlugin) {
@@ -214,7 +205,7 @@ TEST_F(HomedeckTest, FirstRunInstallsTheRegistryKeyWithoutTouchingTheRequest) {
     ASSERT_EQ(values.size(), 2u);
     EXPECT_EQ(values[0].data, (std::vector<uint8_t>{0x46, 0x52, 0x4c, 0x4d}));  // FestRefreshReq
     EXPECT_EQ(values[1].data, (std::vector<uint8_t>{1, 0, 0, 0}));              // IsHide
-    EXPECT_EQ(Read(root_ + "/Widgets/Moonleaf/widgetcalendar.ini"), "own");
+    EXPECT_EQ(mltest::ReadBytes(root_ + "/Widgets/Moonleaf/widgetcalendar.ini"), "own");
 }
 
 TEST_F(HomedeckTest, GridSizeOutsideOneToFourCountsAsFour) {
@@ -385,13 +376,10 @@ namespace {
 // destination whose link leads out of the root is refused by name, its file
 // untouched.
 TEST(InstallStep, PlantedLinksNeverCarryTheCopyOutOfTheRoot) {
-    char tmpl[] = "/tmp/ml-install-XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
-    const std::string root = dir + "/root", outside = dir + "/outside", folder = root + "/Widgets/Moonleaf";
-    const char* oldRoot = std::getenv("MOONLEAF_ROOT");
-    const std::string savedRoot = oldRoot ? oldRoot : "";
-    setenv("MOONLEAF_ROOT", root.c_str(), 1);
-    std::system(("mkdir -p '" + outside + "' '" + folder + "/image'").c_str());
+    const mltest::TempDeviceRoot device("ml-install", "root");
+    const std::string dir = device.Path(), root = device.Root(), outside = device.MakeFolder("outside"),
+                      folder = device.WidgetFolder();
+    std::filesystem::create_directories(folder + "/image");
     std::ofstream(dir + "/Brimwell.build") << "editor program";
     std::ofstream(dir + "/list.build") << "list";
     const auto victim = [&](const std::string& name) {
@@ -423,9 +411,6 @@ TEST(InstallStep, PlantedLinksNeverCarryTheCopyOutOfTheRoot) {
     std::ifstream part(outside + "/part");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(part), {}), "outside");
     EXPECT_NE(access((outside + "/list").c_str(), F_OK), 0);
-    if (oldRoot) setenv("MOONLEAF_ROOT", savedRoot.c_str(), 1);
-    else unsetenv("MOONLEAF_ROOT");
-    std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/os/Process.h"
 #include "platform/os/ReadOpen.h"
 #include "platform/os/Registry.h"
+#include "tests/common/TempDeviceRoot.h"
 
 namespace {
 
@@ -26,25 +27,14 @@ namespace fs = std::filesystem;
 
 class UntrustedFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/ml-untrusted-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        root_ = dir_ + "/root";
-        fs::create_directories(root_);
-        setenv("MOONLEAF_ROOT", root_.c_str(), 1);
-    }
-    void TearDown() override {
-        unsetenv("MOONLEAF_ROOT");
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     // A shell program that leaves `marker` behind when it runs.
     void Program(const std::string& path, const std::string& marker) {
         fs::create_directories(fs::path(path).parent_path());
         std::ofstream(path) << "#!/bin/sh\ntouch '" << marker << "'\n";
         chmod(path.c_str(), 0755);
     }
-    std::string dir_, root_;
+    const mltest::TempDeviceRoot device_{"ml-untrusted", "root"};
+    const std::string dir_ = device_.Path(), root_ = device_.Root();
 };
 
 TEST_F(UntrustedFiles, OnlyRegularFilesOpenAndNothingBlocks) {
