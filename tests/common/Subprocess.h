@@ -11,11 +11,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/common/TempDeviceRoot.h"
 
 extern char** environ;
 
@@ -81,13 +81,6 @@ inline std::string Shell(const std::string& cmd) {
     return out;
 }
 
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 struct ToolRun {
     int status = -1;  // exit status, -1 when the tool could not run or died
     std::string out, err;
@@ -97,19 +90,16 @@ struct ToolRun {
 // stdout, stderr and the exit status.
 inline ToolRun RunMoonleaf(const std::string& args) {
     ToolRun r;
-    char errFile[] = "/tmp/ml-moonleaf-err-XXXXXX";
-    const int errFd = mkstemp(errFile);
-    if (errFd < 0) return r;
-    close(errFd);
-    const std::string cmd = std::string(ML_BINARY_DIR) + "/tools/moonleaf/moonleaf " + args + " 2>" + errFile;
+    const TempFolder tmp("ml-moonleaf-err");
+    const std::string errFile = tmp.File("err");
+    const std::string cmd = std::string(ML_BINARY_DIR) + "/tools/moonleaf/moonleaf " + args + " 2>'" + errFile + "'";
     if (FILE* p = popen(cmd.c_str(), "r")) {
         char buf[65536];
         for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
         const int st = pclose(p);
         r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        r.err = ReadFile(errFile);
+        r.err = ReadBytes(errFile);
     }
-    std::remove(errFile);
     return r;
 }
 

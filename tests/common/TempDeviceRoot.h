@@ -6,7 +6,7 @@
 //
 // The device root is read from the environment on every call (os::DeviceRoot),
 // so changing MOONLEAF_ROOT takes effect at once; programs started meanwhile
-// inherit it. The widget folder override (widgetfolder::SetOverride) is the
+// inherit it. The widget folder override (widget::folder::SetOverride) is the
 // widget's own and stays with the widget fixtures.
 #pragma once
 

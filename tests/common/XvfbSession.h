@@ -16,16 +16,15 @@
 #include <vector>
 
 #include "tests/common/Subprocess.h"
+#include "tests/common/TempDeviceRoot.h"
 
 namespace mltest {
 
 class XvfbSession {
 public:
-    // `tmpPrefix` names the temporary folder, e.g. "/tmp/ml-e2e".
-    explicit XvfbSession(const std::string& tmpPrefix) {
-        std::string tmpl = tmpPrefix + "-XXXXXX";
-        if (mkdtemp(tmpl.data())) dir_ = tmpl;
-        if (dir_.empty()) return;
+    // `tmpPrefix` names the temporary folder, e.g. "ml-e2e".
+    explicit XvfbSession(const std::string& tmpPrefix) : tmp_(tmpPrefix), dir_(tmp_.Path()) {
+        if (std::getenv("ML_KEEP_E2E")) tmp_.Keep();
         int fds[2];
         if (pipe(fds) != 0) return;
         xvfb_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "640x800x24", "-nolisten", "tcp"}, {},
@@ -48,7 +47,6 @@ public:
     ~XvfbSession() {
         Stop(app_);
         Stop(xvfb_);
-        if (!dir_.empty() && !std::getenv("ML_KEEP_E2E")) std::system(("rm -rf '" + dir_ + "'").c_str());
     }
     XvfbSession(const XvfbSession&) = delete;
     XvfbSession& operator=(const XvfbSession&) = delete;
@@ -74,7 +72,7 @@ public:
         return status;
     }
     // The file Dir()/`name` as text.
-    std::string Read(const std::string& name) const { return ReadFile(dir_ + "/" + name); }
+    std::string Read(const std::string& name) const { return ReadBytes(dir_ + "/" + name); }
 
     // Runs a command line with DISPLAY set; its output, stderr dropped.
     std::string X(const std::string& args) { return Shell("DISPLAY=" + display_ + " " + args + " 2>/dev/null"); }
@@ -94,6 +92,7 @@ public:
     }
 
 private:
+    TempFolder tmp_;
     std::string dir_, display_;
     pid_t xvfb_ = 0, app_ = 0;
 };

@@ -18,7 +18,7 @@
 namespace {
 
 using mltest::Pixel;
-using mltest::ReadFile;
+using mltest::ReadBytes;
 using mltest::Spawn;
 using mltest::WaitExit;
 
@@ -37,7 +37,7 @@ protected:
     }
     void Type(const std::string& text) { x_.X("xdotool type --window " + window_ + " --delay 40 " + text); }
 
-    mltest::XvfbSession x_{"/tmp/ml-ctrl-e2e"};
+    mltest::XvfbSession x_{"ml-ctrl-e2e"};
     std::string window_;
 };
 
@@ -89,8 +89,8 @@ TEST_F(GalleryE2E, TypingTappingAndAMessageBoxInARealWindow) {
 // The same program headless: a touch script and dialog answers from files,
 // the tree dump at the end. No display needed.
 TEST(GalleryHeadless, ScriptAndAnswersDriveDialogs) {
-    char tmpl[] = "/tmp/ml-ctrl-cli-XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
+    const mltest::TempFolder tmp("ml-ctrl-cli");
+    const std::string& dir = tmp.Path();
     {
         std::ofstream script(dir + "/touches");
         script << "# the yes/no box, then the weekday picker, then the list screen\n"
@@ -104,8 +104,8 @@ TEST(GalleryHeadless, ScriptAndAnswersDriveDialogs) {
                              dir + "/answers", "--snapshot", dir + "/end.png", "--dump"},
                             {}, dir + "/out");
     ASSERT_GT(pid, 0);
-    EXPECT_EQ(WaitExit(pid, 20000), 0) << ReadFile(dir + "/out.err");
-    const std::string dump = ReadFile(dir + "/out");
+    EXPECT_EQ(WaitExit(pid, 20000), 0) << ReadBytes(dir + "/out.err");
+    const std::string dump = ReadBytes(dir + "/out");
     EXPECT_NE(dump.find("text=选择器：每周日"), std::string::npos) << dump;
     EXPECT_NE(dump.find("text=控件 [列表] 对话框"), std::string::npos) << dump;
     cairo_surface_t* end = cairo_image_surface_create_from_png((dir + "/end.png").c_str());
@@ -122,8 +122,8 @@ TEST(GalleryHeadless, ScriptAndAnswersDriveDialogs) {
                               "--dump"},
                              {}, dir + "/open.out");
     ASSERT_GT(open, 0);
-    EXPECT_EQ(WaitExit(open, 20000), 0) << ReadFile(dir + "/open.out.err");
-    const std::string openDump = ReadFile(dir + "/open.out");
+    EXPECT_EQ(WaitExit(open, 20000), 0) << ReadBytes(dir + "/open.out.err");
+    const std::string openDump = ReadBytes(dir + "/open.out");
     EXPECT_NE(openDump.find("KvMessageBox"), std::string::npos) << openDump;
     EXPECT_NE(openDump.find("text=错误: 节日列表文件未找到。"), std::string::npos) << openDump;
     EXPECT_EQ(openDump.find("提示框返回"), std::string::npos) << openDump;
@@ -135,8 +135,7 @@ TEST(GalleryHeadless, ScriptAndAnswersDriveDialogs) {
     }
     const pid_t bad = Spawn({kGallery, "--headless", "--answers", dir + "/bad"}, {}, dir + "/bad.out");
     EXPECT_EQ(WaitExit(bad, 10000), 2);
-    EXPECT_NE(ReadFile(dir + "/bad.out.err").find("line 1"), std::string::npos);
-    std::system(("rm -rf '" + dir + "'").c_str());
+    EXPECT_NE(ReadBytes(dir + "/bad.out.err").find("line 1"), std::string::npos);
 }
 
 }  // namespace

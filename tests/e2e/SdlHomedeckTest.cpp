@@ -20,7 +20,7 @@ const std::string kDemo = ML_BINARY_DIR "/platform/shell/demo/libWidgetDemo.so";
 
 class SdlHomedeck : public ::testing::Test {
 protected:
-    mltest::XvfbSession x_{"/tmp/ml-e2e"};
+    mltest::XvfbSession x_{"ml-e2e"};
 };
 
 TEST_F(SdlHomedeck, RealWindowShowsTheDemoAndAnswersClicks) {

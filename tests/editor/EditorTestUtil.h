@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/Registry.h"
+#include "tests/common/TempDeviceRoot.h"
 
 namespace edtest {
 
@@ -31,6 +33,7 @@ inline std::string U8(const char16_t* s) { return s ? kv::text::ToUtf8(s) : std:
 inline std::string U8(const std::u16string& s) { return kv::text::ToUtf8(s); }
 inline std::string U8(const CKvStringW& s) { return kv::text::ToUtf8(s.View()); }
 inline std::u16string U16(const std::string& s) { return kv::text::FromUtf8(s); }
+using mltest::WriteBytes;
 
 // Where a control should sit in its window, and under which id.
 struct Placement {
@@ -63,10 +66,9 @@ struct WidgetKeySetup {
 class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/brimwell-test-XXXXXX";
-        root_ = mkdtemp(tmpl);
-        setenv("MOONLEAF_ROOT", root_.c_str(), 1);
-        std::filesystem::create_directories(root_ + "/Widgets/Moonleaf");
+        device_.emplace("brimwell-test");
+        root_ = device_->Root();
+        device_->MakeWidgetFolder();
         KvDialogScript::Reset();
         KvDialogScript::SetStrict(true);
         KvSetCloseRequested(false);  // a close in an earlier test does not carry over
@@ -82,25 +84,15 @@ protected:
         main_.reset();
         KvDialogScript::Reset();
         loop_.reset();
-        unsetenv("MOONLEAF_ROOT");
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
+        device_.reset();
     }
     virtual const char* StartMoment() const { return "2010-02-14 12:00:00"; }
 
     std::string ListPath() const { return root_ + "/Widgets/Moonleaf/sys_festivals.txt"; }
     // Writes the list file; `utf8` is converted to the ANSI form.
     void WriteList(const std::string& utf8) { WriteBytes(ListPath(), os::Utf16ToAnsi(U16(utf8))); }
-    static void WriteBytes(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
     // The list file read back from the ANSI form, as UTF-8.
-    std::string ReadList() const {
-        std::ifstream in(ListPath(), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return U8(os::AnsiToUtf16(ss.str()));
-    }
+    std::string ReadList() const { return U8(os::AnsiToUtf16(mltest::ReadBytes(ListPath()))); }
 
     void SetUpWidgetKey(const WidgetKeySetup& s) {
         if (s.damagedStore) {
@@ -187,6 +179,9 @@ protected:
         return rows;
     }
 
+    // Made by SetUp and gone after TearDown (a test may run both again for
+    // a fresh device).
+    std::optional<mltest::TempDeviceRoot> device_;
     std::string root_;
     HeadlessBackend* backend_ = nullptr;
     std::unique_ptr<KvMessageLoop> loop_;

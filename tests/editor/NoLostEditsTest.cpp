@@ -213,8 +213,8 @@ TEST_F(NoLostEditsTest, AddAndSaveKeepsLinesTheReaderSkips) {
 }
 
 TEST(InstanceLock, OneHolderAtATime) {
-    char tmpl[] = "/tmp/brimwell-lock-XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
+    const mltest::TempFolder tmp("brimwell-lock");
+    const std::string& dir = tmp.Path();
     const std::u16string path = U16(dir + "/Brimwell.lock");
     InstanceLock first, second;
     EXPECT_EQ(first.Acquire(path), InstanceLock::Result::Acquired);
@@ -225,5 +225,4 @@ TEST(InstanceLock, OneHolderAtATime) {
     InstanceLock nowhere;
     EXPECT_EQ(nowhere.Acquire(U16(dir + "/no/such/folder/Brimwell.lock")), InstanceLock::Result::Unavailable);
     second.Release();
-    std::filesystem::remove_all(dir);
 }

@@ -123,9 +123,7 @@ TEST(MoonleafList, SaveFailuresSayWhyAndPlantedNamesAreNotFollowed) {
     festtest::WriteBytes(victim, "outside");
     std::filesystem::create_directory_symlink(dir.File("outside"), root + "/linked");
     std::filesystem::create_symlink(victim, root + "/out.txt");
-    const char* oldRoot = std::getenv("MOONLEAF_ROOT");
-    const std::string savedRoot = oldRoot ? oldRoot : "";
-    setenv("MOONLEAF_ROOT", root.c_str(), 1);
+    const mltest::ScopedEnv rootEnv("MOONLEAF_ROOT", root);
     const struct {
         const char* name;
         std::string out;
@@ -157,8 +155,6 @@ TEST(MoonleafList, SaveFailuresSayWhyAndPlantedNamesAreNotFollowed) {
         }
         for (const char* suffix : kPlanted) std::filesystem::remove(c.out + suffix, noFolder);
     }
-    if (oldRoot) setenv("MOONLEAF_ROOT", savedRoot.c_str(), 1);
-    else unsetenv("MOONLEAF_ROOT");
     EXPECT_EQ(festtest::ReadBytes(victim), "outside");
     EXPECT_EQ(std::filesystem::directory_iterator(dir.File("outside"))->path().filename(), "victim");
 }

@@ -11,48 +11,19 @@
 
 #include "festivals/FestivalStore.h"
 #include "platform/kv/base/KvText.h"
+#include "tests/common/TempDeviceRoot.h"
 
 namespace festtest {
 
+using mltest::ReadBytes;
+using mltest::WriteBytes;
+
 // A fresh folder under the system's temporary folder, removed at the end.
-class TempFolder {
+class TempFolder : public mltest::TempFolder {
 public:
-    TempFolder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "festtest.XXXXXX").string();
-        char* made = mkdtemp(tmpl.data());
-        EXPECT_NE(made, nullptr);
-        path_ = tmpl;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
+    TempFolder() : mltest::TempFolder("festtest") {}
     std::u16string WideFile(const std::string& name) const { return kv::text::FromUtf8(File(name)); }
-    // Names of the folder's entries, sorted.
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(path_)) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    std::string path_;
 };
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // UTF-8 test text -> UTF-16 code units as bytes, with a mark.
 inline std::string Utf16Bytes(const std::string& utf8, bool bigEndian, bool mark = true) {

@@ -52,7 +52,7 @@ TEST(ProfileFile, ExampleFileFromMarkOnly) {
         "[ZodiacImage]\r\n"
         "  X=315";
     EXPECT_EQ(ReadBytes(dir.File("example.ini")), Utf16File(expected));
-    EXPECT_EQ(dir.Files().size(), 1u) << "no temporary file is left behind";
+    EXPECT_EQ(dir.Entries().size(), 1u) << "no temporary file is left behind";
 }
 
 TEST(ProfileFile, ReadsLfAndCrLfFilesAndRewritesInPlace) {
@@ -108,7 +108,7 @@ TEST(ProfileFile, FilesThatAreNotProfilesFailUntouched) {
     // No file, a folder, absent or empty names.
     std::u16string none = dir.File16("none.ini");
     EXPECT_FALSE(ProfileWriteString(u"A", u"k", u"1", none.c_str()));
-    EXPECT_EQ(dir.Files(), std::vector<std::string>{"bad.ini"});
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"bad.ini"});
     std::u16string folder = kv::text::FromUtf8(dir.Path());
     EXPECT_FALSE(ProfileWriteString(u"A", u"k", u"1", folder.c_str()));
     WriteBytes(dir.File("ok.ini"), Utf16File("[A]\r\n=1\r\n  k=2"));
@@ -208,13 +208,12 @@ TEST(ProfileFile, Create) {
     }
     EXPECT_FALSE(ProfileCreate(nullptr));
     // A device path is created below the device root.
-    setenv("MOONLEAF_ROOT", dir.Path().c_str(), 1);
+    const mltest::ScopedEnv root("MOONLEAF_ROOT", dir.Path());
     mkdir(dir.File("Widgets").c_str(), 0755);
     EXPECT_TRUE(ProfileCreate(u"\\Widgets\\x.ini"));
     EXPECT_EQ(ReadBytes(dir.File("Widgets/x.ini")), std::string("\xFF\xFE", 2));
     unlink(dir.File("Widgets/x.ini").c_str());
     rmdir(dir.File("Widgets").c_str());
-    unsetenv("MOONLEAF_ROOT");
 }
 
 // A rewrite replaces the file as a whole: permissions stay, a symbolic link
@@ -233,7 +232,7 @@ TEST(ProfileFile, RewriteKeepsModeAndLink) {
     ASSERT_EQ(stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(ReadBytes(file), Utf16File("[A]\r\n  k=2"));
-    EXPECT_EQ(dir.Files().size(), 2u);
+    EXPECT_EQ(dir.Entries().size(), 2u);
 }
 
 // Every step of a write made to fail in turn: the write reports failure and
@@ -275,14 +274,14 @@ TEST(ProfileFile, FailedWriteLeavesTheFileWhole) {
                 EXPECT_FALSE(ok);
                 EXPECT_EQ(ReadBytes(file), old);
             }
-            EXPECT_EQ(dir.Files(), std::vector<std::string>{"skin.ini"});
+            EXPECT_EQ(dir.Entries(), std::vector<std::string>{"skin.ini"});
         }
     }
     // Creating fails whole as well: no file, or a file with the mark.
     os::SetFaultHook([](os::FaultSite s, int64_t) { return s == os::FaultSite::ReplaceWrite ? EIO : 0; });
     std::u16string created = dir.File16("new.ini");
     EXPECT_FALSE(ProfileCreate(created.c_str()));
-    EXPECT_EQ(dir.Files(), std::vector<std::string>{"skin.ini"});
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"skin.ini"});
     os::SetFaultHook({});
 }
 

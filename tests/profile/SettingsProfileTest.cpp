@@ -102,7 +102,7 @@ TEST(SettingsProfile, MissingFolder) {
     std::u16string path = dir.File16("none/s.ini");
     TwoKeys k(path.c_str());
     EXPECT_EQ(k.count.IntValue(), 3);
-    EXPECT_TRUE(dir.Files().empty());
+    EXPECT_TRUE(dir.Entries().empty());
 }
 
 TEST(ProfileSetting, WithoutCurrentPathOnlyTakesTheDefault) {

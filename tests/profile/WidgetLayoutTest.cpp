@@ -85,7 +85,7 @@ TEST(WidgetLayout, FirstStartWritesEveryDefault) {
         profile::io::ResetStats();
         WidgetLayout layout(IniPath(dir).c_str());
         EXPECT_EQ(ReadBytes(IniFile(dir)), kExpectedFirstStart);
-        EXPECT_EQ(dir.Files().size(), 1u);
+        EXPECT_EQ(dir.Entries().size(), 1u);
         // Created whole: the mark, the base's key and the layout's keys at once.
         if (batched) EXPECT_EQ(profile::io::GetStats().writes, 1u);
         else EXPECT_EQ(profile::io::GetStats().writes, 158u);
@@ -222,7 +222,7 @@ TEST(WidgetLayout, FailedWriteKeepsTheSkin) {
     }
     os::SetFaultHook({});
     EXPECT_EQ(ReadBytes(IniFile(dir)), partial);
-    EXPECT_EQ(dir.Files().size(), 1u);
+    EXPECT_EQ(dir.Entries().size(), 1u);
 }
 
 // A first start that dies at any step (here: leaves the process at the
@@ -259,7 +259,7 @@ TEST(WidgetLayout, FirstStartDyingAtAnyStepLeavesNoPartialFile) {
         }
         WidgetLayout next(IniPath(dir).c_str());
         EXPECT_EQ(ReadBytes(IniFile(dir)), kExpectedFirstStart);
-        EXPECT_EQ(dir.Files(), std::vector<std::string>{"widgetcalendar.ini"});
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"widgetcalendar.ini"});
     }
 }
 
@@ -270,9 +270,7 @@ TEST(WidgetLayout, UnwritableProfileIsLoggedAndLinksStayInTheRoot) {
     const std::string victim = outside.File("victim.ini");
     const std::string partial = Utf16File("[Config]\r\n  iniVersion=100");
     WriteBytes(victim, partial);
-    const char* oldRoot = std::getenv("MOONLEAF_ROOT");
-    const std::string savedRoot = oldRoot ? oldRoot : "";
-    setenv("MOONLEAF_ROOT", dir.Path().c_str(), 1);
+    const mltest::ScopedEnv root("MOONLEAF_ROOT", dir.Path());
     ASSERT_EQ(symlink(victim.c_str(), IniFile(dir).c_str()), 0);
     testing::internal::CaptureStderr();
     {
@@ -293,8 +291,6 @@ TEST(WidgetLayout, UnwritableProfileIsLoggedAndLinksStayInTheRoot) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "profile not written: " + IniFile(dir) + ": no space left on device\n");
     EXPECT_EQ(ReadBytes(IniFile(dir)), partial);
-    if (oldRoot) setenv("MOONLEAF_ROOT", savedRoot.c_str(), 1);
-    else unsetenv("MOONLEAF_ROOT");
 }
 
 TEST(WidgetLayout, FileWithoutMarkGivesDefaultsUntouched) {
@@ -348,7 +344,7 @@ TEST(SkinCommand, Errors) {
     EXPECT_EQ(Moonleaf(dir.File("missing")).status, 1);
     EXPECT_EQ(Moonleaf("").status, 2);
     EXPECT_EQ(Moonleaf(dir.Path() + " extra").status, 2);
-    EXPECT_TRUE(dir.Files().empty());
+    EXPECT_TRUE(dir.Entries().empty());
 }
 
 }  // namespace

@@ -217,8 +217,8 @@ TEST(CalendarWidget, RefreshRequestReloadsTheListAtTheNextTick) {
     h.Tick();
     EXPECT_EQ(h.widget->Icon(0)->count, 3);
     // The editor saves a list without lunar birthdays and asks for a refresh.
-    WriteFile(h.root.WidgetFolder() + "/sys_festivals.txt",
-              os::Utf16ToAnsi(kv::text::FromUtf8("[Solar]\n00000214|新名字|x\n")));
+    WriteBytes(h.root.WidgetFolder() + "/sys_festivals.txt",
+               os::Utf16ToAnsi(kv::text::FromUtf8("[Solar]\n00000214|新名字|x\n")));
     h.Tick();
     EXPECT_EQ(h.widget->Icon(0)->count, 3);  // no request: the old list stays
     ASSERT_TRUE(RequestWidgetRefresh());
@@ -235,7 +235,7 @@ TEST(CalendarWidget, RefreshRequestWhileBrowsingWaitsForTheBrowseToEnd) {
     h.Tick();
     h.widget->ShowDate(SolarDate{2010, 2, 20, 0}, true);
     EXPECT_EQ(h.Text(widget::day::kDay), "20");
-    WriteFile(h.root.WidgetFolder() + "/sys_festivals.txt", os::Utf16ToAnsi(kv::text::FromUtf8("[Solar]\n")));
+    WriteBytes(h.root.WidgetFolder() + "/sys_festivals.txt", os::Utf16ToAnsi(kv::text::FromUtf8("[Solar]\n")));
     ASSERT_TRUE(RequestWidgetRefresh());
     h.Tick(9);
     EXPECT_EQ(StoredRequest(), std::to_string(kRefreshRequestMarker));  // not polled while browsing

@@ -34,7 +34,7 @@ TEST(DefaultSkin, ProfileIsCompleteAndEveryBoxLiesInsideTheWidget) {
     std::filesystem::copy_file(kSkinProfile, copy);
     WidgetLayout layout(kv::text::FromUtf8(copy).c_str());
     // The widget added nothing: the skin lists every key.
-    EXPECT_EQ(mltest::ReadFile(copy), mltest::ReadFile(kSkinProfile));
+    EXPECT_EQ(mltest::ReadBytes(copy), mltest::ReadBytes(kSkinProfile));
 
     const int width = layout.Width() * kGridCellPixels;
     const int height = layout.Height() * kGridCellPixels;
@@ -187,7 +187,7 @@ TEST(HomedeckTaps, EveryIconCentreOpensItsMenu) {
         if (s.builtIn) {
             std::filesystem::remove(ini);
         } else {
-            EXPECT_EQ(mltest::ReadFile(ini), mltest::ReadFile(kSkinProfile));
+            EXPECT_EQ(mltest::ReadBytes(ini), mltest::ReadBytes(kSkinProfile));
         }
         InstallList(root, kFixtureList);
         int centres[6][2];
@@ -202,7 +202,7 @@ TEST(HomedeckTaps, EveryIconCentreOpensItsMenu) {
             SCOPED_TRACE(widget::day::kIconSections[k]);
             const std::string script = root.Path() + "/taps";
             const int x = centres[k][0], y = centres[k][1] + 40;  // below the status bar
-            WriteFile(script, "1500 down " + std::to_string(x) + " " + std::to_string(y) + "\n1550 up " +
+            WriteBytes(script, "1500 down " + std::to_string(x) + " " + std::to_string(y) + "\n1550 up " +
                                   std::to_string(x) + " " + std::to_string(y) + "\n");
             const std::string out = root.Path() + "/out";
             const int status = std::system(("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" + homedeck +
@@ -210,7 +210,7 @@ TEST(HomedeckTaps, EveryIconCentreOpensItsMenu) {
                                             script + "' >'" + out + "' 2>&1")
                                                .c_str());
             ASSERT_EQ(WEXITSTATUS(status), 0);
-            const std::string dump = mltest::ReadFile(out);
+            const std::string dump = mltest::ReadBytes(out);
             EXPECT_NE(dump.find("KvPopupMenuWindow"), std::string::npos) << dump;
             EXPECT_NE(dump.find(kMenus[k]), std::string::npos) << dump;
         }

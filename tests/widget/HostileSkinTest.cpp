@@ -39,8 +39,8 @@ protected:
         bool reaped = false;
         int status = mltest::WaitExit(pid, 10000, &reaped);
         if (!reaped) mltest::Stop(pid);
-        stdoutText = mltest::ReadFile(out);
-        err = mltest::ReadFile(out + ".err");
+        stdoutText = mltest::ReadBytes(out);
+        err = mltest::ReadBytes(out + ".err");
         return status;
     }
     void Fifo(const std::string& path) {

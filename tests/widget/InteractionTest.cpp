@@ -438,7 +438,7 @@ TEST(EventIconBadge, CountOfTwoOrMoreIsDrawnTopRight) {
 
 // A program that records each start in $MOONLEAF_TEST_MARKER.
 void InstallRecorder(const std::string& path) {
-    WriteFile(path, "#!/bin/sh\necho \"$0\" >> \"$MOONLEAF_TEST_MARKER\"\n");
+    WriteBytes(path, "#!/bin/sh\necho \"$0\" >> \"$MOONLEAF_TEST_MARKER\"\n");
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
 
@@ -458,13 +458,9 @@ std::vector<std::string> WaitForStarts(const std::string& marker, size_t expecte
 
 class Launching : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("MOONLEAF_TEST_MARKER", marker.c_str(), 1); }
-    void TearDown() override {
-        unsetenv("MOONLEAF_TEST_MARKER");
-        std::error_code ec;
-        std::filesystem::remove(marker, ec);
-    }
-    std::string marker = (std::filesystem::temp_directory_path() / ("widget-starts-" + std::to_string(getpid()))).string();
+    const mltest::TempFolder tmp_{"widget-starts"};
+    const std::string marker = tmp_.File("starts");
+    const mltest::ScopedEnv markerEnv_{"MOONLEAF_TEST_MARKER", marker};
 };
 
 TEST_F(Launching, DoubleTapStartsTheSkinsProgramOnce) {
@@ -485,8 +481,7 @@ TEST_F(Launching, DoubleTapStartsTheSkinsProgramOnce) {
 // Measured before: each of these ran on a double tap, as the user of the
 // home screen. A skin may only name one of the device's own programs.
 TEST_F(Launching, DoubleTapNeverStartsAProgramOfTheSkinOrFromOutside) {
-    const std::string outside = (std::filesystem::temp_directory_path() /
-                                 ("widget-outside-" + std::to_string(getpid()) + ".sh")).string();
+    const std::string outside = tmp_.File("outside.sh");
     std::string up;
     for (int i = 0; i < 12; ++i) up += "\\..";
     std::string outsideBack = outside;
@@ -522,7 +517,6 @@ TEST_F(Launching, DoubleTapNeverStartsAProgramOfTheSkinOrFromOutside) {
         EXPECT_NE(log.find("double tap: "), std::string::npos) << log;
         EXPECT_NE(log.find(" not started: "), std::string::npos) << log;
     }
-    std::filesystem::remove(outside);
 }
 
 TEST_F(Launching, EmptyDoubleClickStartsNothing) {

@@ -15,7 +15,7 @@ ToolRun Moonleaf(const std::string& args) { return mltest::RunMoonleaf(args); }
 TEST(MoonleafDay, PrintsTheWidgetLinesCountsAndMenuEntries) {
     widgettest::TempRoot root;
     const std::string list = root.Path() + "/fixture.txt";
-    widgettest::WriteFile(list, os::Utf16ToAnsi(kv::text::FromUtf8(widgettest::kFixtureList)));
+    widgettest::WriteBytes(list, os::Utf16ToAnsi(kv::text::FromUtf8(widgettest::kFixtureList)));
     const ToolRun r = Moonleaf("day 2010-02-14 --list " + list);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
@@ -48,14 +48,14 @@ TEST(MoonleafDay, PrintsTheWidgetLinesCountsAndMenuEntries) {
 
 TEST(MoonleafDay, UsesTheWidgetFolderListAndLayout) {
     widgettest::TempRoot root;
-    widgettest::WriteFile(root.WidgetFolder() + "/sys_festivals.txt",
-                          os::Utf16ToAnsi(kv::text::FromUtf8("[SolarRemind]\n20100221|倒计|还有%d天\n")));
+    widgettest::WriteBytes(root.WidgetFolder() + "/sys_festivals.txt",
+                           os::Utf16ToAnsi(kv::text::FromUtf8("[SolarRemind]\n20100221|倒计|还有%d天\n")));
     ToolRun r = Moonleaf("day 2010-02-14");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("CountDownIcon: 1\nCountUpIcon: 0\nCountDownIcon entry: 还有7天\n"), std::string::npos) << r.out;
     // A skin that leaves the icon out: its count is not computed.
-    widgettest::WriteFile(root.WidgetFolder() + "/widgetcalendar.ini",
-                          widgettest::ProfileBytes("[CountDownIcon]\r\nShow=0\r\n"));
+    widgettest::WriteBytes(root.WidgetFolder() + "/widgetcalendar.ini",
+                           widgettest::ProfileBytes("[CountDownIcon]\r\nShow=0\r\n"));
     r = Moonleaf("day 2010-02-14");
     EXPECT_NE(r.out.find("CountDownIcon: 0\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("entry"), std::string::npos) << r.out;
@@ -65,8 +65,8 @@ TEST(MoonleafDay, UsesTheWidgetFolderListAndLayout) {
 // [Rules] decide the days and ages `moonleaf day` lists.
 TEST(MoonleafDay, LeapMonthAndTheWidgetsRules) {
     widgettest::TempRoot root;
-    widgettest::WriteFile(root.WidgetFolder() + "/sys_festivals.txt",
-                          os::Utf16ToAnsi(kv::text::FromUtf8("[SolarBirth]\n20000229|闰日|%d岁生日\n")));
+    widgettest::WriteBytes(root.WidgetFolder() + "/sys_festivals.txt",
+                           os::Utf16ToAnsi(kv::text::FromUtf8("[SolarBirth]\n20000229|闰日|%d岁生日\n")));
     const struct {
         const char* why;
         const char* rules;  // [Rules] lines of widgetcalendar.ini; null: no file
@@ -87,13 +87,13 @@ TEST(MoonleafDay, LeapMonthAndTheWidgetsRules) {
         SCOPED_TRACE(c.why);
         const std::string ini = root.WidgetFolder() + "/widgetcalendar.ini";
         std::remove(ini.c_str());
-        if (c.rules) widgettest::WriteFile(ini, widgettest::ProfileBytes(std::string("[Rules]\r\n") + c.rules));
+        if (c.rules) widgettest::WriteBytes(ini, widgettest::ProfileBytes(std::string("[Rules]\r\n") + c.rules));
         const ToolRun r = Moonleaf(std::string("day ") + c.date);
         EXPECT_EQ(r.status, 0);
         EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
         // The rules are read, never written: the file holds the keys it had.
         if (c.rules) {
-            const std::string bytes = mltest::ReadFile(ini);
+            const std::string bytes = mltest::ReadBytes(ini);
             std::u16string text;
             for (size_t i = 2; i + 1 < bytes.size(); i += 2)
                 text.push_back(static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8));

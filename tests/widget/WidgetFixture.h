@@ -11,6 +11,7 @@
 
 #include "platform/kv/base/KvText.h"
 #include "platform/os/CodePage.h"
+#include "tests/common/TempDeviceRoot.h"
 #include "widget/model/WidgetFestivalStore.h"
 #include "widget/model/WidgetFolder.h"
 
@@ -41,38 +42,13 @@ inline const char* kFixtureList =
     "20100101|顺计|已过%d天\n"
     "20100301|顺计|未开始%d\n";      // in the future: not counted
 
-class TempRoot {
+using mltest::WriteBytes;
+
+// A fresh device root with an empty widget folder.
+class TempRoot : public mltest::TempDeviceRoot {
 public:
-    TempRoot() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "widgettest.XXXXXX").string();
-        char* made = mkdtemp(tmpl.data());
-        EXPECT_NE(made, nullptr);
-        path_ = tmpl;
-        const char* old = std::getenv("MOONLEAF_ROOT");
-        hadRoot_ = old != nullptr;
-        if (old) oldRoot_ = old;
-        setenv("MOONLEAF_ROOT", path_.c_str(), 1);
-        std::filesystem::create_directories(WidgetFolder());
-    }
-    ~TempRoot() {
-        if (hadRoot_) setenv("MOONLEAF_ROOT", oldRoot_.c_str(), 1);
-        else unsetenv("MOONLEAF_ROOT");
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& Path() const { return path_; }
-    std::string WidgetFolder() const { return path_ + "/Widgets/Moonleaf"; }
-
-private:
-    std::string path_;
-    std::string oldRoot_;
-    bool hadRoot_ = false;
+    TempRoot() : TempDeviceRoot("widgettest") { MakeWidgetFolder(); }
 };
-
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // A profile file's bytes: FF FE, then the text in UTF-16LE.
 inline std::string ProfileBytes(const std::string& utf8) {
@@ -87,7 +63,7 @@ inline std::string ProfileBytes(const std::string& utf8) {
 // Writes `utf8` as the widget folder's list (ANSI form) and makes the next
 // LunarDate load it afresh (the widget's store hook installed).
 inline void InstallList(const TempRoot& root, const std::string& utf8) {
-    WriteFile(root.WidgetFolder() + "/sys_festivals.txt", os::Utf16ToAnsi(kv::text::FromUtf8(utf8)));
+    WriteBytes(root.WidgetFolder() + "/sys_festivals.txt", os::Utf16ToAnsi(kv::text::FromUtf8(utf8)));
     widget::folder::SetOverride(u"\\Widgets\\Moonleaf\\");
     InstallWidgetFestivalStore();
     DestroyWidgetFestivalStore();

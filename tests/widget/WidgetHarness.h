@@ -38,7 +38,7 @@ public:
             std::filesystem::copy(std::string(ML_SOURCE_DIR) + "/skin/default/image", folder + "/image",
                                   std::filesystem::copy_options::recursive);
         }
-        if (!o.ini.empty()) WriteFile(folder + "/widgetcalendar.ini", ProfileBytes(o.ini));
+        if (!o.ini.empty()) WriteBytes(folder + "/widgetcalendar.ini", ProfileBytes(o.ini));
         widget::folder::SetOverride(u"\\Widgets\\Moonleaf\\");
         if (o.list.empty()) RemoveList(root);
         else InstallList(root, o.list);
