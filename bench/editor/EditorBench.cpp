@@ -21,6 +21,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/Registry.h"
+#include "tests/common/TempDeviceRoot.h"
 
 namespace {
 
@@ -28,12 +29,8 @@ namespace {
 // records in every other one, and a shown widget that never polled (so
 // nothing asks a question).
 struct Device {
-    std::string root;
+    const mltest::TempDeviceRoot root{"brimwell-bench"};
     explicit Device(const char* bigSection) {
-        char tmpl[] = "/tmp/brimwell-bench-XXXXXX";
-        root = mkdtemp(tmpl);
-        setenv("MOONLEAF_ROOT", root.c_str(), 1);
-        std::filesystem::create_directories(root + "/Widgets/Moonleaf");
         std::string list;
         const char* sections[] = {"LunarBirth", "SolarBirth", "Lunar", "Solar", "LunarHoliday", "SolarHoliday"};
         for (const char* s : sections) {
@@ -44,8 +41,7 @@ struct Device {
                         std::to_string(i % 1000) + "|生日快乐，第" + std::to_string(i) + "条\n";
         }
         list += "[SolarRemind]\n1|每周|周一\n15|每月|房租\n20301001|倒计|假期\n20090102|顺计|戒烟\n";
-        std::ofstream(root + "/Widgets/Moonleaf/sys_festivals.txt", std::ios::binary)
-            << os::Utf16ToAnsi(kv::text::FromUtf8(list));
+        mltest::WriteBytes(root.MakeWidgetFolder() + "/sys_festivals.txt", os::Utf16ToAnsi(kv::text::FromUtf8(list)));
         HKEY key = nullptr;
         RegCreateKeyExW(HKEY_LOCAL_MACHINE, kWidgetRegistryKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
         DWORD zero = 0;
@@ -53,10 +49,6 @@ struct Device {
         DWORD hidden = 1;
         RegSetValueExW(key, kHiddenValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&hidden), 4);
         RegCloseKey(key);
-    }
-    ~Device() {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
 };
 

@@ -24,6 +24,7 @@
 #include "platform/os/Registry.h"
 #include "platform/shell/HomeScreen.h"
 #include "platform/shell/WidgetHost.h"
+#include "tests/common/TempDeviceRoot.h"
 
 namespace {
 
@@ -165,9 +166,7 @@ BENCHMARK(BM_DemoHomeScreen480x720)->Unit(benchmark::kMillisecond);
 // One poll as the widget does it, while a child process rewrites the value
 // as fast as it can.
 void BM_RegistryOpenReadCloseWithWriter(benchmark::State& state) {
-    char tmpl[] = "/tmp/ml-regbench-XXXXXX";
-    std::string root = mkdtemp(tmpl);
-    setenv("MOONLEAF_ROOT", root.c_str(), 1);
+    const mltest::TempDeviceRoot root("ml-regbench");
     const char16_t* key = u"SOFTWARE\\Corvane\\Homedeck\\Main\\WidgetMoonleaf";
     HKEY k = nullptr;
     RegCreateKeyExW(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr);
@@ -201,7 +200,6 @@ void BM_RegistryOpenReadCloseWithWriter(benchmark::State& state) {
     kill(writer, SIGKILL);
     waitpid(writer, nullptr, 0);
     state.counters["failures"] = static_cast<double>(failures);
-    std::system(("rm -rf '" + root + "'").c_str());
 }
 BENCHMARK(BM_RegistryOpenReadCloseWithWriter)->Unit(benchmark::kMicrosecond);
 

@@ -16,25 +16,20 @@
 #include "platform/kv/base/KvText.h"
 #include "profile/ProfileFile.h"
 #include "profile/ProfileIo.h"
+#include "tests/common/TempDeviceRoot.h"
 #include "widget/model/WidgetLayout.h"
 
 namespace {
 
+std::string BenchDir() {
+    const char* base = std::getenv("ML_BENCH_DIR");
+    return base && *base ? base : "/tmp";
+}
+
 struct Scratch {
-    std::string dir;
-    std::string file;
-    std::u16string path;
-    Scratch() {
-        const char* base = std::getenv("ML_BENCH_DIR");
-        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/ml-bench-profile-XXXXXX";
-        dir = mkdtemp(tmpl.data()) ? tmpl : "/tmp";
-        file = dir + "/widgetcalendar.ini";
-        path = kv::text::FromUtf8(file);
-    }
-    ~Scratch() {
-        unlink(file.c_str());
-        rmdir(dir.c_str());
-    }
+    const mltest::TempFolder dir{"ml-bench-profile", BenchDir()};
+    const std::string file = dir.File("widgetcalendar.ini");
+    const std::u16string path = kv::text::FromUtf8(file);
 };
 
 void Report(benchmark::State& state, profile::io::Stats before) {

@@ -20,6 +20,7 @@
 #include "platform/kv/base/KvText.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/Registry.h"
+#include "tests/common/TempDeviceRoot.h"
 #include "widget/CalendarWidget.h"
 #include "widget/model/DayModel.h"
 #include "widget/model/WidgetFestivalStore.h"
@@ -33,11 +34,7 @@ namespace {
 class BenchRoot {
 public:
     explicit BenchRoot(int extra) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "widgetbench.XXXXXX").string();
-        path_ = mkdtemp(tmpl.data());
-        setenv("MOONLEAF_ROOT", path_.c_str(), 1);
-        const std::string folder = path_ + "/Widgets/Moonleaf";
-        std::filesystem::create_directories(folder);
+        const std::string folder = root_.MakeWidgetFolder();
         std::filesystem::copy(std::string(ML_SOURCE_DIR) + "/skin/default/image", folder + "/image",
                               std::filesystem::copy_options::recursive);
         std::ifstream sample(std::string(ML_SOURCE_DIR) + "/skin/sample/sys_festivals.txt", std::ios::binary);
@@ -67,12 +64,10 @@ public:
     ~BenchRoot() {
         DestroyWidgetFestivalStore();
         widget::folder::SetOverride(u"");
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
     }
 
 private:
-    std::string path_;
+    const mltest::TempDeviceRoot root_{"widgetbench"};
 };
 
 // A started widget on a headless screen, shown for 2010-02-14 12:00.

@@ -32,34 +32,21 @@
 #include "profile/ProfileFormat.h"
 #include "platform/os/FaultSim.h"
 #include "profile/ProfileIo.h"
+#include "tests/common/TempDeviceRoot.h"
 
 namespace {
 
 const char16_t kOdd[16] = {0x0000, 0xFEFF, 0xD800, 0xDFFF, 0xFFFF, 0x4E2D, 0x2028, 0x0085,
                            u'[',   u']',   u'=',   u'\r',  u'\n',  u' ',   0x005B, 0xFF3B};
 
+// In memory where it can be (the runs write the file many thousand times);
+// removed when the fuzzer exits.
 const std::string& Folder() {
-    static std::string dir = [] {
-        std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        std::string tmpl = base + "/ml-fuzz-profile-XXXXXX";
-        if (!mkdtemp(tmpl.data())) abort();
-        return tmpl;
-    }();
-    static const bool cleanup = [] {
-        std::atexit([] {
-            unlink((Folder() + "/f.ini").c_str());
-            rmdir(Folder().c_str());
-        });
-        return true;
-    }();
-    (void)cleanup;
-    return dir;
+    static const mltest::TempFolder dir("ml-fuzz-profile", access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "");
+    return dir.Path();
 }
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using mltest::ReadBytes;
 
 bool Clean(std::u16string_view s) {
     for (char16_t c : s)
@@ -105,10 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::string file = Folder() + "/f.ini";
     const std::u16string path = kv::text::FromUtf8(file);
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data + pos), static_cast<std::streamsize>(size - pos));
-    }
+    mltest::WriteBytes(file, std::string_view(reinterpret_cast<const char*>(data + pos), size - pos));
 
     unsigned step = 0;
     if (failAt) os::SetFaultHook([&](os::FaultSite, int64_t) { return ++step == failAt ? EIO : 0; });
