@@ -113,13 +113,6 @@ BOOL ImagingHelper::LoadImageW(HINSTANCE module, UINT id, bool) {
     return TRUE;
 }
 
-BOOL ImagingHelper::LoadSurface(cairo_surface_t* surface) {
-    Unload();
-    if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return FALSE;
-    surface_ = cairo_surface_reference(surface);
-    return TRUE;
-}
-
 void ImagingHelper::Unload() {
     if (surface_) cairo_surface_destroy(surface_);
     surface_ = nullptr;

@@ -34,14 +34,11 @@ public:
     BOOL LoadImageW(const char16_t* path, bool alpha = true, bool keep = true, bool share = true);
     // Loads image `id` of a resource module (GetKvResV2ModuleHandle()).
     BOOL LoadImageW(HINSTANCE module, UINT id, bool alpha = true);
-    // Takes a reference to an image surface (ARGB32).
-    BOOL LoadSurface(cairo_surface_t* surface);
     void Unload();
 
     bool IsLoaded() const { return surface_ != nullptr; }
     int GetWidth() const;
     int GetHeight() const;
-    cairo_surface_t* Surface() const { return surface_; }
 
     // Draws the picture into `rect`, stretched over it; with `keepAspect`
     // scaled to fit and centred. `reserved` is accepted and unused. An empty

@@ -250,15 +250,8 @@ void KvDC::PushClip(const RECT& r) {
 void KvDC::PopClip() { cairo_restore(cr_); }
 
 int SetBkMode(HDC hdc, int mode) { return hdc ? hdc->SetBkMode(mode) : 0; }
-COLORREF SetBkColor(HDC hdc, COLORREF color) { return hdc ? hdc->SetBkColor(color) : 0; }
 COLORREF SetTextColor(HDC hdc, COLORREF color) { return hdc ? hdc->SetTextColor(color) : 0; }
 HFONT SelectObject(HDC hdc, HFONT font) { return hdc ? hdc->SelectFont(font) : nullptr; }
 int DrawText(HDC hdc, const char16_t* text, int len, RECT* rect, UINT format) {
     return hdc ? hdc->DrawText(text, len, rect, format) : 0;
-}
-int DrawTextW(HDC hdc, const char16_t* text, int len, RECT* rect, UINT format) {
-    return DrawText(hdc, text, len, rect, format);
-}
-void KvFillRect(HDC hdc, const RECT* rect, COLORREF color) {
-    if (hdc && rect) hdc->FillRect(*rect, color);
 }

@@ -43,9 +43,7 @@ public:
     COLORREF SetTextColor(COLORREF color);
     COLORREF GetTextColor() const { return textColor_; }
     COLORREF SetBkColor(COLORREF color);
-    COLORREF GetBkColor() const { return bkColor_; }
     int SetBkMode(int mode);
-    int GetBkMode() const { return bkMode_; }
     // Selects a font; returns the previous one (null for the default font).
     HFONT SelectFont(HFONT font);
     HFONT GetFont() const { return font_; }
@@ -71,7 +69,6 @@ public:
 
     // Recording (for tests): every operation after this is appended to `log`.
     void SetRecorder(std::vector<KvDrawRecord>* log) { recorder_ = log; }
-    std::vector<KvDrawRecord>* Recorder() const { return recorder_; }
 
 private:
     void SetSource(COLORREF color, double alpha);
@@ -92,10 +89,6 @@ void KvRoundRectPath(cairo_t* cr, double x, double y, double w, double h, double
 
 // The device's GDI calls over KvDC.
 int SetBkMode(HDC hdc, int mode);
-COLORREF SetBkColor(HDC hdc, COLORREF color);
 COLORREF SetTextColor(HDC hdc, COLORREF color);
 HFONT SelectObject(HDC hdc, HFONT font);
 int DrawText(HDC hdc, const char16_t* text, int len, RECT* rect, UINT format);
-int DrawTextW(HDC hdc, const char16_t* text, int len, RECT* rect, UINT format);
-// Fills a rectangle with a solid colour (the device's FillRect with a brush).
-void KvFillRect(HDC hdc, const RECT* rect, COLORREF color);

@@ -104,10 +104,6 @@ void UiWin::InvalidateRect(const RECT* rect) {
     loop->AddDamage(r);
 }
 
-void UiWin::UpdateWindow() {
-    if (KvMessageLoop* loop = KvMessageLoop::Current()) loop->PaintNow();
-}
-
 void UiWin::SetBgColor(COLORREF color) {
     hasBg_ = true;
     bg_ = color;

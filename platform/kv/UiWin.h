@@ -8,8 +8,7 @@
 //
 // Painting: the framework calls PaintWin with the window's rectangle in
 // screen coordinates (clipped to it), then paints the visible children.
-// Invalidate asks for a repaint soon (the loop paints before it sleeps);
-// UpdateWindow repaints what is invalid now.
+// Invalidate asks for a repaint soon (the loop paints before it sleeps).
 //
 // Touches: handlers get coordinates relative to the window's own top-left,
 // which is also the coordinate system of its children's GetPosX/GetPosY.
@@ -49,7 +48,6 @@ public:
     // Visible together with every ancestor, and inside an open top-level window.
     bool IsShown() const;
     void SetEnable(bool enable);
-    void EnableWindow(bool enable) { SetEnable(enable); }
     bool IsEnabled() const { return enabled_; }
 
     // Adds `child` on top of the existing children (taking it from a previous
@@ -66,7 +64,6 @@ public:
     void Invalidate();
     // `rect` in the window's own coordinates; null means the whole window.
     void InvalidateRect(const RECT* rect);
-    void UpdateWindow();
 
     void EnableGrabMouseEventOfChildren(bool enable) { grabChildren_ = enable; }
     bool IsGrabMouseEventOfChildren() const { return grabChildren_; }
