@@ -41,7 +41,6 @@ public:
     static constexpr int kDefaultHeight = 720;
     using Gestures = KvTouchGestures<UiWin*>;
     static constexpr uint32_t kLongPressMs = Gestures::kLongPressMs;
-    static constexpr uint32_t kDoubleTapMs = Gestures::kDoubleTapMs;
 
     // Becomes the current loop until it is destroyed; the loop that was
     // current before is current again afterwards. Takes the backend.

@@ -12,7 +12,6 @@
 #include "platform/kv/KvWindow.h"
 
 // AppendMenuItem flags.
-constexpr UINT KVMF_ENABLED = 0x0000;
 constexpr UINT KVMF_GRAYED = 0x0001;  // shown dimmed, cannot be chosen
 
 class KvPopupMenu {
@@ -30,7 +29,6 @@ public:
     // and `mode` are accepted and unused. Returns the chosen identifier or 0.
     int KvTrackPopupMenu(HWND parent, UINT flags, const char16_t* text, int mode);
 
-    int GetItemCount() const { return static_cast<int>(items_.size()); }
 
     struct Item {
         UINT id;

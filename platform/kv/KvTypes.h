@@ -38,7 +38,6 @@ using HDC = KvDC*;
 using HFONT = KvFont*;
 struct KvModule;
 using HINSTANCE = KvModule*;
-using HMODULE = KvModule*;
 
 // DrawText formats.
 constexpr UINT DT_TOP = 0x0000;

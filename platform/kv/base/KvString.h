@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-using WCHAR = char16_t;
-
 class CKvStringW {
 public:
     CKvStringW() = default;
@@ -33,7 +31,6 @@ public:
     const char16_t* C_Str() const { return text_.c_str(); }
     int GetLength() const { return static_cast<int>(text_.size()); }
     bool IsEmpty() const { return text_.empty(); }
-    void Empty() { text_.clear(); }
 
     const std::u16string& Str() const { return text_; }
     std::u16string_view View() const { return text_; }

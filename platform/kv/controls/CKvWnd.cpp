@@ -10,7 +10,6 @@ namespace {
 bool gCloseRequested = false;
 }  // namespace
 
-bool KvCloseRequested() { return gCloseRequested; }
 void KvSetCloseRequested(bool closed) { gCloseRequested = closed; }
 
 void KvRequestClose() {
@@ -51,8 +50,6 @@ BOOL CKvWnd::KvRegisterClass() { return TRUE; }
 
 BOOL CKvWnd::Create(int x, int y, int width, int height, HWND parent, UINT id, DWORD style,
                     DWORD) {
-    parentWnd_ = parent;
-    style_ = style;
     SetID(id);
     SetPos(x, y, width, height, 0);
     KvRegisterClass();

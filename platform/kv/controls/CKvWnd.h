@@ -72,28 +72,19 @@ public:
     // Adds a control on top of the window's others.
     BOOL AddUiWin(UiWin* control);
 
-    // Show and hide animations: accepted and kept; windows appear at once.
-    void SetAnimateType_Show(int type) { animShow_ = type; }
-    void SetAnimateType_Hide(int type) { animHide_ = type; }
-    int GetAnimateType_Show() const { return animShow_; }
-    int GetAnimateType_Hide() const { return animHide_; }
-
-    HWND GetParentWindow() const { return parentWnd_; }
-    bool IsCreated() const { return created_; }
+    // Show and hide animations: accepted and unused; windows appear at once.
+    void SetAnimateType_Show(int type) {}
+    void SetAnimateType_Hide(int type) {}
 
     const char16_t* GetDumpText() const override { return title_.c_str(); }
 
 private:
     std::u16string title_;
-    HWND parentWnd_ = nullptr;
-    DWORD style_ = 0;
     bool created_ = false;
     bool inModal_ = false;
     bool pendingEnd_ = false;
     int pendingResult_ = 0;
     KvModalState modal_;
-    int animShow_ = 0;
-    int animHide_ = 0;
 };
 
 // The framework's extended window: the same window with the extended
@@ -111,9 +102,9 @@ public:
 // or close during the dialog ends it with 0. Without a loop, returns 0.
 int KvRunModalLoop(KvModalState* state);
 
-// Whether the user closed the program's window (as opposed to the program
-// asking to quit): set by the application's backend, read by KvRunModalLoop.
-bool KvCloseRequested();
+// Records whether the user closed the program's window (as opposed to the
+// program asking to quit): set by the application's backend, read by
+// KvRunModalLoop.
 void KvSetCloseRequested(bool closed);
 
 // A close asked from inside the program (a close button on screen): goes the

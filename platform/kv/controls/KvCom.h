@@ -4,8 +4,6 @@
 #include "platform/kv/controls/KvControlTypes.h"
 
 constexpr DWORD COINIT_MULTITHREADED = 0x0;
-constexpr DWORD COINIT_APARTMENTTHREADED = 0x2;
 constexpr HRESULT S_OK = 0;
 
 inline HRESULT CoInitializeEx(void* reserved, DWORD coInit) { return S_OK; }
-inline void CoUninitialize() {}

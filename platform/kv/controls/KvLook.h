@@ -16,7 +16,6 @@ constexpr int kTitleTextSize = 24;  // dialog titles and wheel entries
 constexpr int kPad = 16;            // inner margin of rows and cards
 constexpr int kRadius = 10;         // rounded corners of cards and buttons
 
-inline COLORREF Background() { return KvGetThemeColor(0); }
 inline COLORREF Accent() { return KvGetThemeColor(1); }
 inline COLORREF Text() { return KvGetThemeColor(2); }
 inline COLORREF SecondaryText() { return KvGetThemeColor(3); }
@@ -24,7 +23,6 @@ inline COLORREF Separator() { return KvGetThemeColor(4); }
 inline COLORREF Pressed() { return KvGetThemeColor(5); }
 inline COLORREF Card() { return KvGetThemeColor(6); }
 inline COLORREF OnAccent() { return KvGetThemeColor(7); }
-inline COLORREF Dim() { return KvGetThemeColor(8); }
 inline COLORREF DisabledText() { return RGB(176, 178, 182); }
 
 // A font of `height` px and `weight`, kept for the life of the process.

@@ -35,7 +35,6 @@ public:
     const std::u16string& GetText() const { return text_; }
     // The tree dump names the box by its message.
     const char16_t* GetDumpText() const override { return text_.c_str(); }
-    int ButtonCount() const { return count_; }
     // Taps the button that gives `result` (through the touch path); a result
     // no button gives ends the box with it directly.
     void TapResult(int result);

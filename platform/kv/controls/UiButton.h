@@ -23,7 +23,6 @@ public:
     ~UiButton() override;
 
     void SetButtonType(int type);
-    int GetButtonType() const { return type_; }
 
     // Null clears the text. Repaints the button.
     void SetText(const char16_t* text);

@@ -37,8 +37,6 @@ public:
     void SetCustomItemCollection(IItemCollection* collection);
     // A short hint drawn in the middle of the list while it has no rows.
     void SetEmptyText(const char16_t* text) { emptyText_ = text ? text : u""; }
-    const std::u16string& GetEmptyText() const { return emptyText_; }
-    IItemCollection* GetCustomItemCollection() const { return collection_; }
     // The collection's row count (0 without one).
     int GetItemCount() const;
 

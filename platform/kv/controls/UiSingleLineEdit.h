@@ -28,7 +28,6 @@ public:
     void SetText(const char16_t* text);
     void SetWindowTextW(const char16_t* text) { SetText(text); }
     const char16_t* GetText() const { return model_.Text().c_str(); }
-    const char16_t* GetWindowTextW() const { return GetText(); }
     // Length in UTF-16 units.
     int GetTextLength() const { return static_cast<int>(model_.Text().size()); }
 
@@ -36,7 +35,6 @@ public:
     void SetMaxChars(int count);
     int GetMaxChars() const { return model_.MaxChars(); }
     void SetTip2(const char16_t* tip, bool inside);
-    const char16_t* GetTip() const { return tip_.c_str(); }
     bool IsTipShownAsPlaceholder() const;
     // A hint in the input area while the text is empty, for a field whose
     // tip is its caption.
@@ -45,7 +43,6 @@ public:
     // The last input did not fit under the limit (was cut or dropped).
     bool WasInputRefused() const { return refused_; }
     void SetLeftInvalid(int width);
-    int GetLeftInvalid() const { return leftInvalid_; }
     void SetTextSize(int height);
     int GetTextSize() const { return textSize_; }
     void SetTextColor(COLORREF color);

@@ -34,7 +34,6 @@ public:
     // Sees each input before it is delivered; the framework's does nothing.
     virtual BOOL PreTranslateMessage(void* msg);
 
-    int GetExitCode() const { return exitCode_; }
     static CKvApp* GetApp();
 
 private:

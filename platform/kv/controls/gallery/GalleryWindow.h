@@ -103,8 +103,6 @@ public:
     LRESULT KvDefWndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
     void ShowScreen(int screen);
-    int Screen() const { return screen_; }
-    const char16_t* Status() const { return status_.GetText(); }
     UiCustomList& List() { return list_; }
     GalleryCollection& Collection() { return collection_; }
 

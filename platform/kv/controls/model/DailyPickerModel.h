@@ -57,7 +57,6 @@ public:
                    std::u16string unit);
     void SetSingleColumn(int setting, int startIndex, int width, std::u16string unit);
     void SetFollowMonth(bool follow) { follow_ = follow; }
-    bool FollowsMonth() const { return follow_; }
     // Months and days of another calendar (not owned; null: Gregorian).
     // The month and day columns follow it whatever SetFollowMonth says.
     void SetCalendar(const PickerCalendar* calendar) { calendar_ = calendar; }

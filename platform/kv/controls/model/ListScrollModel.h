@@ -13,7 +13,6 @@ public:
     void SetRowHeight(int height);   // below 1 becomes 1
     void SetCount(int64_t count);    // below 0 becomes 0; the offset is re-clamped
 
-    int Viewport() const { return viewport_; }
     int RowHeight() const { return rowHeight_; }
     int64_t Count() const { return count_; }
     int64_t ContentHeight() const { return count_ * rowHeight_; }

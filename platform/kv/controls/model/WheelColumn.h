@@ -27,7 +27,6 @@ public:
     // Release with the finger's speed in pixels per millisecond (down
     // positive); the wheel coasts and settles on the nearest entry.
     void EndDrag(double velocity);
-    bool IsDragging() const { return dragging_; }
 
     // Advances an animation by `ms` milliseconds; returns true while moving.
     bool Step(int ms);
