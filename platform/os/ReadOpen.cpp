@@ -100,11 +100,6 @@ bool ReadRegularFile(const std::string& nativePath, int64_t maxBytes, std::strin
     return ok;
 }
 
-bool IsRegularFile(const std::string& nativePath) {
-    struct stat st;
-    return ::stat(nativePath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 void LogLine(const std::string& text) {
     std::string line = std::string(program_invocation_short_name ? program_invocation_short_name : "moonleaf") +
                        ": " + text + "\n";

@@ -30,10 +30,6 @@ FILE* OpenRegularStream(const std::string& nativePath, std::string* why = nullpt
 bool ReadRegularFile(const std::string& nativePath, int64_t maxBytes, std::string* bytes,
                      std::string* why = nullptr);
 
-// Whether the native path names a regular file (following links), without
-// opening it.
-bool IsRegularFile(const std::string& nativePath);
-
 // One line to the program's log (standard error), prefixed by the
 // program's name: "homedeck: text".
 void LogLine(const std::string& text);

@@ -281,7 +281,6 @@ public:
     }
     LONG Result() const { return r_; }
     sqlite3* Db() const { return db_; }
-    Stmt& operator*() { return *s_; }
     Stmt* operator->() { return &*s_; }
 
 private:
