@@ -119,7 +119,6 @@ public:
     // `content`, when given, is what the file holds (just written): it is
     // hashed instead of reading the file back.
     static ListFileStamp StampOf(std::u16string_view path, const std::string* content = nullptr);
-    const ListFileStamp& Stamp() const { return stamp_; }
     // Whether another program changed the file at `path` since this store
     // last loaded or saved it. A file removed meanwhile counts as unchanged:
     // the next save writes it again.

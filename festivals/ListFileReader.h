@@ -84,9 +84,6 @@ public:
     // The end of the file; the unterminated last line is not read.
     void Finish();
 
-    // Final once Finish has run.
-    TextEncoding Encoding() const { return encoding_; }
-
     // One data line of `kind`'s section (without its line feed) in the given
     // form, read into `out` (heap copies of its texts). False when the
     // reader would skip it.

@@ -254,10 +254,6 @@ bool ForEachListLine(const FestivalStore& store, const std::function<bool(std::s
 
 std::string ListFileText(const FestivalStore& store) { return BuildListFile(store, nullptr); }
 
-bool WriteListFile(const FestivalStore& store, std::u16string_view path) {
-    return SaveListFile(store, path).Ok();
-}
-
 os::FileResult SaveListImage(const ListFileImage& image, std::u16string_view path) {
     os::ReplaceOptions options;
     options.keepReadOnly = true;

@@ -58,4 +58,3 @@ os::FileResult SaveListFile(const FestivalStore& store, std::u16string_view path
 // The same with an image already built (BuildListFile): its bytes, one
 // piece per line.
 os::FileResult SaveListImage(const ListFileImage& image, std::u16string_view path);
-bool WriteListFile(const FestivalStore& store, std::u16string_view path);

@@ -109,15 +109,6 @@ bool Batch::Ready(bool forWrite) {
     return readOk_ && (!forWrite || writeOk_);
 }
 
-bool LoadFile(std::u16string_view path, bool forWrite, std::string* bytes) {
-    if (Batch* b = Batch::ActiveFor(path)) {
-        if (!b->Ready(forWrite)) return false;
-        *bytes = b->bytes_;
-        return true;
-    }
-    return LoadNative(path, forWrite, bytes, nullptr);
-}
-
 bool LoadFileShared(std::u16string_view path, bool forWrite, std::string* scratch, const std::string** bytes,
                     uint64_t* version) {
     if (Batch* b = Batch::ActiveFor(path)) {

@@ -32,12 +32,10 @@ constexpr int64_t kMaxFileBytes = 1 << 20;
 // Reads the whole file at `path`. Fails when nothing exists there, it is not
 // a regular file, is larger than kMaxFileBytes, cannot be opened (for
 // reading and writing when `forWrite`) or read. Opening never blocks.
-bool LoadFile(std::u16string_view path, bool forWrite, std::string* bytes);
-
-// LoadFile without the copy: inside a batch *bytes points at the batch's
-// copy (valid until the next load or replacement of the file) and *version
-// is a number no other content of a batch has had; outside a batch the file
-// is read into *scratch, *bytes points there and *version is 0.
+// Inside a batch *bytes points at the batch's copy (valid until the next
+// load or replacement of the file) and *version is a number no other content
+// of a batch has had; outside a batch the file is read into *scratch, *bytes
+// points there and *version is 0.
 bool LoadFileShared(std::u16string_view path, bool forWrite, std::string* scratch, const std::string** bytes,
                     uint64_t* version);
 
@@ -68,7 +66,6 @@ public:
     static void SetEnabled(bool enabled);
 
 private:
-    friend bool LoadFile(std::u16string_view, bool, std::string*);
     friend bool LoadFileShared(std::u16string_view, bool, std::string*, const std::string**, uint64_t*);
     // Loads the file on first use; true when it may be used as asked.
     bool Ready(bool forWrite);
