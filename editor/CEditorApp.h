@@ -15,7 +15,6 @@ public:
     // the quit request and exit code 0).
     int Init() override;
 
-    CSampleMainWnd& MainWindow() { return mainWnd; }
 
 private:
     // Held for the program's whole life; released last.

@@ -35,7 +35,6 @@ public:
     // current kind) for a code outside the table.
     int ApplyFilter();
 
-    int GetFilterCode() const { return filterCode; }
     int GetCurrentKind() const { return currentKind; }
     FestivalStore* GetStore() const { return store.get(); }
     // Whether the list file was found at construction.

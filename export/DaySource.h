@@ -30,7 +30,6 @@ public:
     // The days of `store` (null: no list, so only built-in names).
     // The days of `store` under the widget's `rules` (festivals/day/DayRules.h).
     explicit DaySource(FestivalStore* store, const DayRules& rules = DayRules{}) : store_(store), rules_(rules) {}
-    const FestivalStore* Store() const { return store_; }
 
     // The day's entries in the widget's order: Gregorian festival line, lunar
     // festival line, then the birthday, weekly and monthly menus. With

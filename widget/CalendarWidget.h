@@ -34,7 +34,6 @@ class CalendarWidget : public UiWidget {
 public:
     static constexpr UINT kTickMs = 1000;
     static constexpr int kBrowseTicks = 10;
-    static constexpr int kElementCount = 20;
 
     CalendarWidget();
     ~CalendarWidget() override;
@@ -58,7 +57,6 @@ public:
     void ShowDayMenu(int kind);
 
     // State, for tests and tools.
-    bool IsStarted() const { return started; }
     const WidgetLayout* Layout() const { return layout; }
     DayElement* Day() const { return day; }
     EventIcon* Icon(int kind) const { return kind >= 0 && kind < widget::day::kIconCount ? icons[kind] : nullptr; }

@@ -21,7 +21,6 @@ public:
     void LoadZodiacImage(int index);
     int ZodiacIndex() const { return zodiacIndex; }
 
-    const ImageLayout* Layout() const { return layout; }
     bool Shown() const { return layout && layout->Shown(); }
     bool HasPicture() const { return picture && picture->IsLoaded(); }
 

@@ -13,7 +13,6 @@ public:
     TextElement(UiWin* parent, const TextLayout* layout);
     ~TextElement() override;
 
-    const TextLayout* Layout() const { return layout; }
     bool Shown() const { return layout && layout->Shown(); }
 
 protected:

@@ -38,8 +38,6 @@ const char16_t* const kClockSections[WidgetLayout::kClockParts] = {
 
 }  // namespace
 
-WidgetLayout::WidgetLayout() : WidgetLayout(kFileName) {}
-
 WidgetLayout::WidgetLayout(const char16_t* fileName) : SettingsProfile(fileName, CollectWrites{}) {
     // A first start creates the file and writes well over a hundred
     // defaults; they are collected in memory and the file is written once,

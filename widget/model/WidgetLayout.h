@@ -66,10 +66,9 @@ public:
     static constexpr int32_t kWhite = 0x00FFFFFF;     // 16777215
     static constexpr int32_t kLightRed = 0x004040FF;  // 4210943: red 255, green 64, blue 64
 
-    // The widget's own layout: widgetcalendar.ini in the widget library's folder.
-    WidgetLayout();
-    // The layout over another file; a name with a folder separator is a
-    // path (see SettingsProfile::SetFileName).
+    // The layout over `fileName` (the widget's own is kFileName in the widget
+    // folder); a name with a folder separator is a path (see
+    // SettingsProfile::SetFileName).
     explicit WidgetLayout(const char16_t* fileName);
     ~WidgetLayout() override = default;
 
