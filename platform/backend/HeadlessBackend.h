@@ -21,7 +21,7 @@ public:
     os::Clock& Clock() override { return clock_; }
     os::VirtualClock& VirtualClock() { return clock_; }
     void Wait(uint64_t deadline, std::vector<KvInputEvent>* out) override;
-    void Present(cairo_surface_t* screen, const RECT& damage) override { ++presents_; }
+    void Present(cairo_surface_t* screen, const RECT& damage) override {}
 
     // Scripted input at `msFromStart` milliseconds after the clock's start.
     void ScheduleInput(uint64_t msFromStart, const KvInputEvent& ev);
@@ -40,7 +40,6 @@ public:
     void SetRealTime(bool on) { realTime_ = on; }
 
     uint64_t StartTick() const { return startTick_; }
-    uint64_t Presents() const { return presents_; }
 
 private:
     struct Item {
@@ -54,5 +53,4 @@ private:
     bool closeWhenIdle_ = true;
     bool realTime_ = false;
     bool closed_ = false;
-    uint64_t presents_ = 0;
 };

@@ -21,10 +21,7 @@ public:
     // Width and height in grid cells; the base item is 1 x 1.
     virtual void GetGridSize(int* width, int* height);
     virtual int GetDesktopItemType() { return kDesktopItemWidget; }
-    // The home screen's record of the item (opaque to the item).
-    virtual void SetDesktopItem(void* item) { desktopItem_ = item; }
-    void* GetDesktopItem() const { return desktopItem_; }
-
-private:
-    void* desktopItem_ = nullptr;
+    // The home screen's record of the item (opaque to the item): accepted
+    // and unused.
+    virtual void SetDesktopItem(void* item) {}
 };

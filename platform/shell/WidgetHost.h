@@ -28,8 +28,6 @@ public:
     void End();
 
     UiWidget* Widget() const { return widget_; }
-    int GridWidth() const { return gridW_; }
-    int GridHeight() const { return gridH_; }
 
 private:
     void* library_ = nullptr;
