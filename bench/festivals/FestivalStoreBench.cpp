@@ -2,15 +2,13 @@
 // record (the goals: load and save at most 1 us, ViewDate at most 20 ns).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "bench/festivals/ListGenerator.h"
 #include "festivals/FestivalStore.h"
 #include "festivals/ListFileWriter.h"
+#include "tests/common/TempDeviceRoot.h"
 
 namespace {
 
@@ -18,16 +16,14 @@ constexpr int kListRecords = 100000;
 constexpr int kViewRecords = 10000;
 
 struct GeneratedFile {
-    std::string path;
+    const mltest::TempFolder dir{"fest-bench"};
+    const std::string path;
     size_t bytes = 0;
-    GeneratedFile(int records, const char* name) {
-        const char* tmp = std::getenv("TMPDIR");
-        path = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + name + "." + std::to_string(getpid());
+    GeneratedFile(int records, const char* name) : path(dir.File(name)) {
         const std::string text = festbench::GenerateList(records);
         bytes = text.size();
-        std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+        mltest::WriteBytes(path, text);
     }
-    ~GeneratedFile() { std::remove(path.c_str()); }
 };
 
 std::u16string Wide(const std::string& s) { return kv::text::FromUtf8(s); }

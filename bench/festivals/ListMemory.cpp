@@ -19,6 +19,7 @@
 
 #include "bench/festivals/ListGenerator.h"
 #include "festivals/FestivalStore.h"
+#include "tests/common/TempDeviceRoot.h"
 
 namespace {
 
@@ -66,13 +67,9 @@ int Measure(const char* path, long records) {
 int main(int argc, char** argv) {
     if (argc == 4 && !std::strcmp(argv[1], "--measure")) return Measure(argv[2], std::atol(argv[3]));
     const long records = argc > 1 ? std::atol(argv[1]) : 100000;
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string path =
-        std::string(tmp && *tmp ? tmp : "/tmp") + "/fest_list_memory." + std::to_string(getpid()) + ".txt";
-    {
-        const std::string text = festbench::GenerateList(static_cast<int>(records));
-        std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
+    const mltest::TempFolder tmp("fest-list-memory");
+    const std::string path = tmp.File("list.txt");
+    mltest::WriteBytes(path, festbench::GenerateList(static_cast<int>(records)));
     const std::string count = std::to_string(records);
     std::fflush(stdout);
     const pid_t child = fork();
@@ -82,6 +79,5 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     waitpid(child, &status, 0);
-    std::remove(path.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
