@@ -3,16 +3,22 @@
 #pragma once
 #include <cstdint>
 
+namespace calendar {
+
 struct FixedFestival {
     int32_t month;  // Gregorian or lunar, by table
     int32_t day;
     const char16_t* name;
 };
 
+}  // namespace calendar
+
 // 13 Gregorian festivals, searched in order; no two share a date.
-extern const FixedFestival SolarFestivalTable[13];
+extern const calendar::FixedFestival SolarFestivalTable[13];
 // 7 lunar festivals (regular months only; leap months have none).
-extern const FixedFestival LunarFestivalTable[7];
+extern const calendar::FixedFestival LunarFestivalTable[7];
+
+namespace calendar {
 
 // The name of the first row of `table` on month/day, or null.
 template <int N>
@@ -21,3 +27,5 @@ const char16_t* FindFixedFestival(const FixedFestival (&table)[N], int32_t month
         if (row.month == month && row.day == day) return row.name;
     return nullptr;
 }
+
+}  // namespace calendar

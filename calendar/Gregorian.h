@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+namespace calendar {
+
 // Month lengths, January first; February is 28 here and 29 in leap years.
 constexpr uint8_t MonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
@@ -22,3 +24,5 @@ constexpr int32_t MonthLength(int64_t year, int32_t month) {
 static_assert(MonthLength(2000, 2) == 29 && MonthLength(1900, 2) == 28 && MonthLength(2024, 2) == 29 &&
                   MonthLength(-4, 2) == 29 && MonthLength(2023, 13) == 0,
               "Gregorian leap years: every 4th, not every 100th, every 400th");
+
+}  // namespace calendar

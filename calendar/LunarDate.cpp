@@ -41,7 +41,7 @@ constexpr int32_t Ordinal(SolarDate d) {
     constexpr int32_t kBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
     const int32_t y = d.year - 1;
     return 365 * y + y / 4 - y / 100 + y / 400 + kBefore[d.month - 1] +
-           (d.month > 2 && IsLeapYear(d.year) ? 1 : 0) + d.day;
+           (d.month > 2 && calendar::IsLeapYear(d.year) ? 1 : 0) + d.day;
 }
 static_assert(Ordinal(LunarDate::kFirstDate) == Ordinal(kEpoch), "the range starts on the epoch");
 static_assert(Ordinal(kEpoch) + kYearStart[calendar::kYearCount] - 1 == Ordinal(LunarDate::kLastDate),
@@ -78,7 +78,7 @@ void LunarDate::ToLunar() {
     lunarMonth = -1;
     lunarDay = -1;
     monthSlot = 0;
-    if (!IsValidSolarDate(solar.year, solar.month, solar.day)) return;
+    if (!calendar::IsValidSolarDate(solar.year, solar.month, solar.day)) return;
     const int32_t offset = DaysBetween(solar, BaseDate);
     if (offset < 0 || offset >= kYearStart[calendar::kYearCount]) return;
 
@@ -122,7 +122,7 @@ void LunarDate::LoadMonthLengths() {
         for (auto& d : monthDays) d = 0;
         return;
     }
-    MonthLengthsOfWord(LunarYearTable[lunarYear - calendar::kFirstYear], monthDays);
+    calendar::MonthLengthsOfWord(LunarYearTable[lunarYear - calendar::kFirstYear], monthDays);
 }
 
 bool LunarDate::IsLeapMonth() const {

@@ -2,7 +2,7 @@
 
 const uint8_t LunarMonthLengthByBit[2] = {29, 30};
 
-void MonthLengthsOfWord(uint32_t word, uint8_t monthDays[13]) {
+void calendar::MonthLengthsOfWord(uint32_t word, uint8_t monthDays[13]) {
     monthDays[12] = 0;
     for (int32_t i = 0; i < 12; ++i) monthDays[i] = LunarMonthLengthByBit[(word >> (15 - i)) & 1];
     const uint32_t leap = word & 0xF;  // 0..12 in a well-formed word

@@ -37,10 +37,14 @@ extern const uint8_t SolarTermTable[calendar::kTermYearCount * 12];
 
 extern const uint8_t LunarMonthLengthByBit[2];   // {29, 30}
 
+namespace calendar {
+
 // Month lengths of one lunar year word in year order: months 1..12, then the
 // leap month L moved in after month L (slot L + 1) and the later months one
 // slot up; the 13th byte is 0 without a leap month.
 void MonthLengthsOfWord(uint32_t word, uint8_t monthDays[13]);
+
+}  // namespace calendar
 extern const char16_t* const LunarMonthNames[12];
 extern const char16_t* const LunarDayNames[30];
 extern const char16_t* const HeavenlyStems[10];

@@ -10,8 +10,8 @@ const char16_t* const WeekdayNamesEN[7] = {
     u"MONDAY", u"TUESDAY", u"WEDNESDAY", u"THURSDAY", u"FRIDAY", u"SATURDAY", u"SUNDAY",
 };
 
-bool IsValidSolarDate(int32_t year, int32_t month, int32_t day) {
-    return year >= 1 && day >= 1 && day <= MonthLength(year, month);
+bool calendar::IsValidSolarDate(int32_t year, int32_t month, int32_t day) {
+    return year >= 1 && day >= 1 && day <= calendar::MonthLength(year, month);
 }
 
 int32_t WeekdayIndex(int32_t year, int32_t month, int32_t day) {
@@ -49,7 +49,7 @@ int32_t DayNumber(SolarDate date) {
     // twelve months so the table is never read past its end.
     const int32_t before = date.month < 1 ? 0 : (date.month > 13 ? 12 : date.month - 1);
     for (int32_t i = 1; i <= before; ++i) {
-        n += (i == 2 && IsLeapYear(date.year)) ? 29u : MonthLengths[i - 1];
+        n += (i == 2 && calendar::IsLeapYear(date.year)) ? 29u : calendar::MonthLengths[i - 1];
     }
     n += static_cast<uint32_t>(date.day);
     return static_cast<int32_t>(n);
@@ -59,11 +59,9 @@ int32_t DaysBetween(SolarDate a, SolarDate b) {
     return static_cast<int32_t>(static_cast<uint32_t>(DayNumber(a)) - static_cast<uint32_t>(DayNumber(b)));
 }
 
-void SetFebruaryLength(int32_t year) {
-    StepMonthLengths[1] = IsLeapYear(year) ? 29 : 28;
-}
+void SetFebruaryLength(int32_t year) { StepMonthLengths[1] = calendar::IsLeapYear(year) ? 29 : 28; }
 
-void StepDay(SystemTime* date, bool backward) {
+void StepDay(calendar::SystemTime* date, bool backward) {
     // A month outside 1..12 or day 0 has no length to step against; leave the
     // date as it is.
     if (!date || date->month < 1 || date->month > 12 || date->day < 1) return;

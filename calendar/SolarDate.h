@@ -15,6 +15,8 @@ struct SolarDate {
     int32_t weekday;
 };
 
+namespace calendar {
+
 // The platform's SYSTEMTIME layout as far as StepDay uses it: four unsigned
 // 16-bit fields in this order.
 struct SystemTime {
@@ -25,6 +27,8 @@ struct SystemTime {
 };
 static_assert(sizeof(SystemTime) == 8, "SYSTEMTIME-like layout of four 16-bit fields");
 
+}  // namespace calendar
+
 // Writable month lengths used only by StepDay; only February ever changes
 // (SetFebruaryLength). Process-wide, UI thread only.
 extern int32_t StepMonthLengths[12];
@@ -33,8 +37,12 @@ extern int32_t StepMonthLengths[12];
 extern const char16_t* const WeekdayNamesCN[7];
 extern const char16_t* const WeekdayNamesEN[7];
 
+namespace calendar {
+
 // True when year/month/day names a real Gregorian day with year >= 1.
 bool IsValidSolarDate(int32_t year, int32_t month, int32_t day);
+
+}  // namespace calendar
 
 // Weekday, 0 = Monday .. 6 = Sunday; dates before 1752-09-03 use the Julian
 // weekday rule, later dates the Gregorian one.
@@ -51,4 +59,4 @@ int32_t DaysBetween(SolarDate a, SolarDate b);
 void SetFebruaryLength(int32_t year);
 // Moves the date one day forward or backward in place; year, month and day
 // change, dayOfWeek is left as it was.
-void StepDay(SystemTime* date, bool backward);
+void StepDay(calendar::SystemTime* date, bool backward);

@@ -11,9 +11,9 @@
 int CEditorApp::Init() {
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     // Two editors on one list would each save over the other's changes.
-    if (instanceLock.Acquire(InstanceLock::kDefaultPath) == InstanceLock::Result::HeldElsewhere) {
+    if (instanceLock.Acquire(editor::InstanceLock::kDefaultPath) == editor::InstanceLock::Result::HeldElsewhere) {
         std::fprintf(stderr, "Brimwell: already running (process %d); not starting a second editor\n",
-                     InstanceLock::HolderPid(InstanceLock::kDefaultPath));
+                     editor::InstanceLock::HolderPid(editor::InstanceLock::kDefaultPath));
         KvMessageBoxV2(nullptr, editor::kAlreadyRunningText, nullptr, 1, 1);
         PostQuitMessage(0);
         return 0;

@@ -18,6 +18,6 @@ public:
 
 private:
     // Held for the program's whole life; released last.
-    InstanceLock instanceLock;
+    editor::InstanceLock instanceLock;
     CSampleMainWnd mainWnd;
 };

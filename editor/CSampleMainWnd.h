@@ -68,7 +68,7 @@ public:
     UiButtonBar& CategoryBar() { return categoryBar; }
     UiButtonBar& SubCategoryBar() { return subCategoryBar; }
     UiToolbar_Text& Toolbar() { return toolbar; }
-    UiCloseButton& CloseButton() { return closeButton; }
+    editor::UiCloseButton& CloseButton() { return closeButton; }
     FestivalItemCollection* Collection() const { return collection.get(); }
 
 private:
@@ -76,7 +76,7 @@ private:
     UiButtonBar categoryBar;
     UiButtonBar subCategoryBar;
     UiToolbar_Text toolbar;
-    UiCloseButton closeButton;
+    editor::UiCloseButton closeButton;
     std::unique_ptr<FestivalItemCollection> collection;
     class KvMessageLoop* guardedLoop_ = nullptr;
 };

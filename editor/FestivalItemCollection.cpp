@@ -105,7 +105,7 @@ int FestivalItemCollection::MarkedCount() const {
 }
 
 void FestivalItemCollection::ClearMarks() {
-    for (int32_t k = kFirstKind; k <= kLastKind; ++k)
+    for (int32_t k = festivals::kFirstKind; k <= festivals::kLastKind; ++k)
         for (unsigned i = 0; i < store->ListCount(k); ++i) store->ListAt(k, i)->selected = 0;
 }
 

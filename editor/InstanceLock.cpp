@@ -11,6 +11,8 @@
 #include "platform/os/DeviceFiles.h"
 #include "platform/os/ReadOpen.h"
 
+namespace editor {
+
 InstanceLock::~InstanceLock() { Release(); }
 
 InstanceLock::Result InstanceLock::Acquire(std::u16string_view path) {
@@ -47,3 +49,5 @@ void InstanceLock::Release() {
     close(fd_);
     fd_ = -1;
 }
+
+}  // namespace editor

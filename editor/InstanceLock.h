@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace editor {
+
 class InstanceLock {
 public:
     InstanceLock() = default;
@@ -30,3 +32,5 @@ public:
 private:
     int fd_ = -1;
 };
+
+}  // namespace editor

@@ -3,6 +3,8 @@
 #include "platform/kv/KvDC.h"
 #include "platform/kv/controls/KvLook.h"
 
+namespace editor {
+
 UiCloseButton::UiCloseButton() {
     SetButtonType(kTypePlain);
     SetText(u"关闭");
@@ -22,3 +24,5 @@ void UiCloseButton::PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate) {
     hdc->DrawLine(cx - kHalf, cy - kHalf, cx + kHalf, cy + kHalf, color, 2.5);
     hdc->DrawLine(cx - kHalf, cy + kHalf, cx + kHalf, cy - kHalf, color, 2.5);
 }
+
+}  // namespace editor

@@ -5,6 +5,8 @@
 #pragma once
 #include "platform/kv/controls/UiButton.h"
 
+namespace editor {
+
 class UiCloseButton : public UiButton {
 public:
     UiCloseButton();
@@ -12,3 +14,5 @@ public:
 
     void PaintWin(HDC hdc, const RECT* rcWin, const RECT* rcUpdate) override;
 };
+
+}  // namespace editor

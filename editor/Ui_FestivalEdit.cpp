@@ -69,7 +69,8 @@ int Ui_FestivalEdit::Run(FestivalRecord* record, HWND owner, const char16_t* tit
     working.selected = record->selected;
     working.deleted = record->deleted;
     // Fresh copies: the record stays untouched until CommitRecord.
-    if (HasName(record->kind) && !record->name.IsNull()) AssignWideCopy(&working.name, record->name, 0);
+    if (festivals::HasName(record->kind) && !record->name.IsNull())
+        AssignWideCopy(&working.name, record->name, 0);
     else working.name.Reset();
     if (!record->detail.IsNull()) AssignWideCopy(&working.detail, record->detail, 0);
     else working.detail.Reset();
@@ -158,7 +159,7 @@ void Ui_FestivalEdit::UpdateControls() {
         yearTick.SetVisible(true);
         yearTick.SetTicked(working.year != 0);
     }
-    if (IsBirthday(working.kind)) {
+    if (festivals::IsBirthday(working.kind)) {
         yearTick.SetTicked(true);
         yearTick.SetEnable(false);
     } else {
@@ -237,7 +238,7 @@ int Ui_FestivalEdit::CommitRecord() {
     target->selected = working.selected;
     target->deleted = working.deleted;
     AssignWideCopy(&target->detail, editor::StoredFieldText(detailField.GetText(), false).c_str(), 0);
-    if (HasName(working.kind)) {
+    if (festivals::HasName(working.kind)) {
         AssignWideCopy(&target->name, editor::StoredFieldText(nameField.GetText(), true).c_str(), 0);
         target->reminderKind = 0;
     } else {
@@ -268,7 +269,7 @@ void Ui_FestivalEdit::ChooseType() {
         nameField.SetText(u"");
     } else {
         yearTick.SetVisible(true);
-        if (IsBirthday(working.kind)) {
+        if (festivals::IsBirthday(working.kind)) {
             yearTick.SetTicked(true);
             yearTick.SetEnable(false);
         } else {
@@ -281,7 +282,7 @@ void Ui_FestivalEdit::ChooseType() {
 
 void Ui_FestivalEdit::ChooseDate() {
     const PickerMode mode = editor::PickerModeFor(working.kind, working.reminderKind, yearTick.IsTicked());
-    const bool lunar = IsLunarKind(working.kind);
+    const bool lunar = festivals::IsLunarKind(working.kind);
     const bool dated = mode == PickerMode::Dated;
     KvSetDaily picker;
     // Lunar kinds pick lunar months and days; month-and-day picks see every
@@ -360,7 +361,7 @@ void Ui_FestivalEdit::ShowDateForTick() {
     // Only a date with a year can be shown with one.
     if (dateButton.GetTextLength() == 0 || working.kind == SolarRemind) return;
     const bool withYear = yearTick.IsTicked() && working.year != 0;
-    const bool lunar = IsLunarKind(working.kind);
+    const bool lunar = festivals::IsLunarKind(working.kind);
     const DateForm form = lunar ? (withYear ? DateForm::LunarWithYear : DateForm::LunarNoYear)
                                 : (withYear ? DateForm::WithYear : DateForm::NoYear);
     dateButton.SetText(editor::EditDateText(form, working.year, working.month, working.day, kDateTextBuffer).c_str());

@@ -44,7 +44,7 @@ std::string U8(const char16_t* s) { return s ? kv::text::ToUtf8(s) : std::string
 int32_t DayKey(const SolarDate& d) { return DayNumber(d); }
 
 SolarDate NextDay(SolarDate d) {
-    if (++d.day > MonthLength(d.year, d.month)) {
+    if (++d.day > calendar::MonthLength(d.year, d.month)) {
         d.day = 1;
         if (++d.month > 12) {
             d.month = 1;
@@ -109,7 +109,7 @@ struct RuleForm {
 
     // The rule's day in a month, 0 when it has none there.
     int32_t DayIn(int32_t year, int32_t m) const {
-        const int32_t length = MonthLength(year, m);
+        const int32_t length = calendar::MonthLength(year, m);
         if (day <= length) return day;
         return lastOfShorter ? length : 0;
     }

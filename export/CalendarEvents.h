@@ -61,7 +61,7 @@ struct ExportRange {
     int32_t fromYear = 0;
     int32_t toYear = 0;
     bool builtin = false;  // add the built-in festivals and the solar terms
-    DayRules rules;        // the widget's [Rules], so the days match its own
+    festivals::DayRules rules;  // the widget's [Rules], so the days match its own
 };
 
 // The days an export covers: fromYear-01-01 .. toYear-12-31 cut to the

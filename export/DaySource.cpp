@@ -49,7 +49,7 @@ std::vector<const FestivalRecord*> ShownInLine(std::u16string_view line,
         if (pos >= line.size() || line[pos] != u' ') continue;
         // The line's last name may be cut short and end with the cut mark.
         const std::u16string_view rest = line.substr(pos + 1);
-        if (!rest.empty() && rest.back() == DayFestivals::kCutMark && rest.size() - 1 < n.size() &&
+        if (!rest.empty() && rest.back() == festivals::DayFestivals::kCutMark && rest.size() - 1 < n.size() &&
             n.substr(0, rest.size() - 1) == rest.substr(0, rest.size() - 1)) {
             shown.push_back(r);
             break;
@@ -134,7 +134,7 @@ std::vector<DayEntry> DaySource::DatedReminders(const SolarDate& first, const So
     for (unsigned i = 0; i < store_->ListCount(SolarRemind); ++i) {
         const FestivalRecord* r = store_->ListAt(SolarRemind, i);
         if (r->deleted || (r->reminderKind != CountDown && r->reminderKind != CountUp)) continue;
-        if (!IsValidSolarDate(r->year, r->month, r->day)) continue;
+        if (!calendar::IsValidSolarDate(r->year, r->month, r->day)) continue;
         const SolarDate d{r->year, r->month, r->day, WeekdayOf(r->year, r->month, r->day)};
         if (DaysBetween(d, first) < 0 || DaysBetween(last, d) < 0) continue;
         days.emplace(DayNumber(d), d);

@@ -29,7 +29,8 @@ class DaySource {
 public:
     // The days of `store` (null: no list, so only built-in names).
     // The days of `store` under the widget's `rules` (festivals/day/DayRules.h).
-    explicit DaySource(FestivalStore* store, const DayRules& rules = DayRules{}) : store_(store), rules_(rules) {}
+    explicit DaySource(FestivalStore* store, const festivals::DayRules& rules = festivals::DayRules{})
+        : store_(store), rules_(rules) {}
 
     // The day's entries in the widget's order: Gregorian festival line, lunar
     // festival line, then the birthday, weekly and monthly menus. With
@@ -43,7 +44,7 @@ public:
 
 private:
     FestivalStore* store_ = nullptr;
-    DayRules rules_;
+    festivals::DayRules rules_;
 };
 
 // Which of `candidates` a festival line shows. The line holds a space and a

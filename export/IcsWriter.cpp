@@ -20,7 +20,7 @@ icaltimetype Day(const SolarDate& d) {
 }
 
 SolarDate DayAfter(SolarDate d) {
-    if (++d.day > MonthLength(d.year, d.month)) {
+    if (++d.day > calendar::MonthLength(d.year, d.month)) {
         d.day = 1;
         if (++d.month > 12) {
             d.month = 1;

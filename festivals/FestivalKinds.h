@@ -7,17 +7,14 @@
 
 // The kind of a record; also the index of its list in the store.
 enum FestivalKind : int32_t {
-    LunarBirth = 1,    // birthday, month and day lunar, year = year of birth
-    SolarBirth = 2,    // birthday, Gregorian
-    Lunar = 3,         // festival, lunar
-    Solar = 4,         // festival, Gregorian
+    LunarBirth = 1,  // birthday, month and day lunar, year = year of birth
+    SolarBirth = 2,  // birthday, Gregorian
+    Lunar = 3,  // festival, lunar
+    Solar = 4,  // festival, Gregorian
     LunarHoliday = 5,  // holiday, lunar
     SolarHoliday = 6,  // holiday, Gregorian
-    SolarRemind = 7,   // reminder of a ReminderKind
+    SolarRemind = 7,  // reminder of a ReminderKind
 };
-constexpr int32_t kFirstKind = LunarBirth;
-constexpr int32_t kLastKind = SolarRemind;
-constexpr bool IsFestivalKind(int32_t kind) { return kind >= kFirstKind && kind <= kLastKind; }
 
 // The sub-kind of a SolarRemind record.
 enum ReminderKind : int32_t {
@@ -26,6 +23,13 @@ enum ReminderKind : int32_t {
     CountDown = 3,  // year, month, day = Gregorian target date
     CountUp = 4,    // year, month, day = Gregorian start date
 };
+
+namespace festivals {
+
+constexpr int32_t kFirstKind = LunarBirth;
+constexpr int32_t kLastKind = SolarRemind;
+constexpr bool IsFestivalKind(int32_t kind) { return kind >= kFirstKind && kind <= kLastKind; }
+
 constexpr bool IsReminderKind(int32_t r) { return r >= Weekly && r <= CountUp; }
 // Kinds 1..6 carry a name; a reminder carries its reminder kind instead.
 constexpr bool HasName(int32_t kind) { return IsFestivalKind(kind) && kind != SolarRemind; }
@@ -34,3 +38,5 @@ constexpr bool IsBirthday(int32_t kind) { return kind == LunarBirth || kind == S
 constexpr bool IsLunarKind(int32_t kind) { return kind == LunarBirth || kind == Lunar || kind == LunarHoliday; }
 // Count-downs and count-ups have a full date (year, month, day).
 constexpr bool IsDatedReminder(int32_t r) { return r == CountDown || r == CountUp; }
+
+}  // namespace festivals

@@ -24,13 +24,19 @@ bool EqualsText(const char16_t* text, size_t length, const char16_t* word) {
 
 }  // namespace
 
-const char16_t* SectionName(int32_t kind) { return IsFestivalKind(kind) ? kSectionNames[kind - 1] : nullptr; }
-const char16_t* SectionLabel(int32_t kind) { return IsFestivalKind(kind) ? kSectionLabels[kind - 1] : nullptr; }
-const char16_t* ReminderWord(int32_t r) { return IsReminderKind(r) ? kReminderWords[r - 1] : nullptr; }
+const char16_t* festivals::SectionName(int32_t kind) {
+    return festivals::IsFestivalKind(kind) ? kSectionNames[kind - 1] : nullptr;
+}
+const char16_t* festivals::SectionLabel(int32_t kind) {
+    return festivals::IsFestivalKind(kind) ? kSectionLabels[kind - 1] : nullptr;
+}
+const char16_t* festivals::ReminderWord(int32_t r) {
+    return festivals::IsReminderKind(r) ? kReminderWords[r - 1] : nullptr;
+}
 
 int32_t KindFromName(const char16_t* name, size_t length) {
     if (!name) return 0;
-    for (int32_t k = kFirstKind; k <= kLastKind; ++k)
+    for (int32_t k = festivals::kFirstKind; k <= festivals::kLastKind; ++k)
         if (EqualsText(name, length, kSectionNames[k - 1])) return k;
     return 0;
 }
@@ -42,7 +48,7 @@ int32_t ReminderKindFromWord(const char16_t* word, size_t length) {
     return 0;
 }
 
-void AssignWideCopy(WideText* target, const char16_t* source, int limit) {
+void AssignWideCopy(festivals::WideText* target, const char16_t* source, int limit) {
     if (!target) return;
     target->Assign(source, limit > 0 ? static_cast<size_t>(limit) : 0);
 }

@@ -15,10 +15,12 @@ struct FestivalRecord {
     int32_t reminderKind = 0;  // kind 7 only: ReminderKind 1..4; 0 for kinds 1-6
     uint8_t selected = 0;      // editor: the row's tick in select mode
     uint8_t deleted = 0;       // editor: deleted, left out of views and of the file
-    WideText name;             // kinds 1-6 only; a kind 7 record has no name
-    WideText detail;           // every kind
+    festivals::WideText name;  // kinds 1-6 only; a kind 7 record has no name
+    festivals::WideText detail;  // every kind
 };
 static_assert(sizeof(FestivalRecord) <= 40, "a loaded list should stay near its file size");
+
+namespace festivals {
 
 // The list file's section name of a kind ("LunarBirth".."SolarRemind") and
 // the comment the writer puts before it ("农历生日".."公历提醒"); null outside 1..7.
@@ -28,6 +30,8 @@ const char16_t* SectionLabel(int32_t kind);
 // null outside 1..4.
 const char16_t* ReminderWord(int32_t reminderKind);
 
+}  // namespace festivals
+
 // The kind whose section name equals `name` in full, 0 for none.
 int32_t KindFromName(const char16_t* name, size_t length);
 // The reminder kind whose word equals `word` in full, 0 for none.
@@ -35,7 +39,7 @@ int32_t ReminderKindFromWord(const char16_t* word, size_t length);
 
 // Releases the text `target` owns and makes it own a new copy of `source`:
 // the whole text for limit 0, else at most `limit` units; always terminated.
-void AssignWideCopy(WideText* target, const char16_t* source, int limit);
+void AssignWideCopy(festivals::WideText* target, const char16_t* source, int limit);
 
 // A new UTF-16 text converted from a zero-terminated string in the ANSI code
 // page (GB18030: every GBK text reads unchanged; invalid bytes become U+FFFD).

@@ -58,20 +58,20 @@ FestivalRecord& FestivalStore::Append(int32_t kind) {
     return record;
 }
 
-bool FestivalStore::LoadBytes(std::string_view bytes, ListLoadObserver* observer) {
-    ListFileReader reader(*this, observer);
+bool FestivalStore::LoadBytes(std::string_view bytes, festivals::ListLoadObserver* observer) {
+    festivals::ListFileReader reader(*this, observer);
     reader.Feed(bytes);
     reader.Finish();
     return true;
 }
 
-bool FestivalStore::Load(std::u16string_view path, ListLoadObserver* observer) {
+bool FestivalStore::Load(std::u16string_view path, festivals::ListLoadObserver* observer) {
     return LoadPath(path, observer, true);
 }
 
-bool FestivalStore::LoadPath(std::u16string_view path, ListLoadObserver* observer, bool keepImage) {
+bool FestivalStore::LoadPath(std::u16string_view path, festivals::ListLoadObserver* observer, bool keepImage) {
     if (!os::FileExists(path)) {
-        if (observer) observer->Failed(LoadProblem::NotFound);
+        if (observer) observer->Failed(festivals::LoadProblem::NotFound);
         return false;
     }
     // Only a regular file is read: a folder, a pipe or a device is found but
@@ -82,11 +82,11 @@ bool FestivalStore::LoadPath(std::u16string_view path, ListLoadObserver* observe
     if (!file) {
         if (errno == EINVAL) os::LogLine("festival list " + os::MapPath(path) + " not read: " + why);
         // Found but not readable: nothing is added, and that is no failure.
-        if (observer) observer->Failed(LoadProblem::Unreadable);
+        if (observer) observer->Failed(festivals::LoadProblem::Unreadable);
         return true;
     }
     keepImage_ = keepImage;
-    ListFileReader reader(*this, observer);
+    festivals::ListFileReader reader(*this, observer);
     std::unique_ptr<char[]> chunk(new char[kReadChunk]);
     size_t n;
     while ((n = std::fread(chunk.get(), 1, kReadChunk, file)) > 0) reader.Feed(std::string_view(chunk.get(), n));
@@ -96,20 +96,20 @@ bool FestivalStore::LoadPath(std::u16string_view path, ListLoadObserver* observe
     reader.Finish();
     if (keepImage_) stamp_ = StampOf(path);
     keepImage_ = true;
-    if (readError && observer) observer->Failed(LoadProblem::Unreadable);
+    if (readError && observer) observer->Failed(festivals::LoadProblem::Unreadable);
     return true;
 }
 
 bool FestivalStore::LoadDefault() { return Load(kDefaultListPath); }
 
-bool FestivalStore::LoadForReading(std::u16string_view path, ListLoadObserver* observer) {
+bool FestivalStore::LoadForReading(std::u16string_view path, festivals::ListLoadObserver* observer) {
     return LoadPath(path, observer, false);
 }
 
 void FestivalStore::Clear() {
     view_.clear();
-    image_ = ListFileImage{};
-    stamp_ = ListFileStamp{};
+    image_ = festivals::ListFileImage{};
+    stamp_ = festivals::ListFileStamp{};
     for (auto& list : lists_) {
         list.clear();
         list.shrink_to_fit();
@@ -118,7 +118,7 @@ void FestivalStore::Clear() {
 }
 
 bool FestivalStore::AddCopy(const FestivalRecord* record) {
-    if (!record || !IsFestivalKind(record->kind)) return false;
+    if (!record || !festivals::IsFestivalKind(record->kind)) return false;
     FestivalRecord& copy = Append(record->kind);
     copy.year = record->year;
     copy.month = record->month;
@@ -136,8 +136,8 @@ bool FestivalStore::AddCopy(const FestivalRecord* record) {
 
 void FestivalStore::ViewKind(int32_t kind, int32_t reminderKind) {
     view_.clear();
-    if (!IsFestivalKind(kind)) return;
-    if (kind == SolarRemind && !IsReminderKind(reminderKind)) return;
+    if (!festivals::IsFestivalKind(kind)) return;
+    if (kind == SolarRemind && !festivals::IsReminderKind(reminderKind)) return;
     for (FestivalRecord& r : lists_[kind]) {
         if (r.deleted) continue;
         if (kind == SolarRemind && r.reminderKind != reminderKind) continue;
@@ -147,13 +147,13 @@ void FestivalStore::ViewKind(int32_t kind, int32_t reminderKind) {
 
 bool FestivalStore::ViewDate(int32_t first, int32_t second, int32_t kind, int32_t reminderKind) {
     view_.clear();
-    if (!IsFestivalKind(kind)) return false;
+    if (!festivals::IsFestivalKind(kind)) return false;
     if (kind != SolarRemind) {
         for (FestivalRecord& r : lists_[kind])
             if (r.month == first && r.day == second) view_.push_back(&r);
         return true;
     }
-    if (!IsReminderKind(reminderKind)) return true;
+    if (!festivals::IsReminderKind(reminderKind)) return true;
     for (FestivalRecord& r : lists_[kind]) {
         if (r.reminderKind != reminderKind) continue;
         const bool match = reminderKind == Weekly    ? r.year == first
@@ -165,9 +165,9 @@ bool FestivalStore::ViewDate(int32_t first, int32_t second, int32_t kind, int32_
 }
 
 os::FileResult FestivalStore::SaveFile(std::u16string_view path) {
-    ListFileImage next;
-    BuildListFile(*this, &next);
-    os::FileResult result = SaveListImage(next, path);
+    festivals::ListFileImage next;
+    festivals::BuildListFile(*this, &next);
+    os::FileResult result = festivals::SaveListImage(next, path);
     if (!result.Ok()) return result;
     // The file just written is what the next save starts from.
     stamp_ = StampOf(path, &next.bytes);
@@ -181,16 +181,16 @@ bool FestivalStore::SaveDefault() { return Save(kDefaultListPath); }
 
 bool FestivalStore::HasUnsavedChanges() const {
     if (!image_.present || image_.lines.empty()) {
-        for (int32_t k = kFirstKind; k <= kLastKind; ++k)
+        for (int32_t k = festivals::kFirstKind; k <= festivals::kLastKind; ++k)
             for (const FestivalRecord& r : lists_[k])
                 if (!r.deleted) return true;
         return false;
     }
-    return BuildListFile(*this, nullptr) != image_.bytes;
+    return festivals::BuildListFile(*this, nullptr) != image_.bytes;
 }
 
-ListFileStamp FestivalStore::StampOf(std::u16string_view path, const std::string* content) {
-    ListFileStamp stamp;
+festivals::ListFileStamp FestivalStore::StampOf(std::u16string_view path, const std::string* content) {
+    festivals::ListFileStamp stamp;
     const std::string native = os::MapPath(path);
     struct stat st;
     if (native.empty() || stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return stamp;
@@ -213,7 +213,7 @@ ListFileStamp FestivalStore::StampOf(std::u16string_view path, const std::string
 }
 
 bool FestivalStore::ChangedOnDisk(std::u16string_view path) const {
-    const ListFileStamp now = StampOf(path);
+    const festivals::ListFileStamp now = StampOf(path);
     if (!now.exists) return false;
     if (!stamp_.exists) return true;  // a file appeared where there was none
     return now.size != stamp_.size || now.hash != stamp_.hash;
@@ -221,7 +221,7 @@ bool FestivalStore::ChangedOnDisk(std::u16string_view path) const {
 
 void FestivalStore::Swap(FestivalStore& other) {
     std::swap(view_, other.view_);
-    for (int32_t k = 0; k <= kLastKind; ++k) std::swap(lists_[k], other.lists_[k]);
+    for (int32_t k = 0; k <= festivals::kLastKind; ++k) std::swap(lists_[k], other.lists_[k]);
     std::swap(pool_, other.pool_);
     std::swap(image_, other.image_);
     std::swap(stamp_, other.stamp_);
@@ -230,10 +230,11 @@ void FestivalStore::Swap(FestivalStore& other) {
 bool FestivalStore::MergeFromDisk(std::u16string_view path) {
     FestivalStore theirs;
     if (!theirs.Load(path) || !theirs.image_.present) return false;
-    for (int32_t k = kFirstKind; k <= kLastKind; ++k) {
+    for (int32_t k = festivals::kFirstKind; k <= festivals::kLastKind; ++k) {
         // Their records by line text; each is matched at most once, in order.
         std::unordered_map<std::u16string, std::vector<unsigned>> byText;
-        for (unsigned i = theirs.ListCount(k); i-- > 0;) byText[RecordLineText(theirs.lists_[k][i])].push_back(i);
+        for (unsigned i = theirs.ListCount(k); i-- > 0;)
+            byText[festivals::RecordLineText(theirs.lists_[k][i])].push_back(i);
         auto take = [&](const std::u16string& text) -> FestivalRecord* {
             auto it = byText.find(text);
             if (it == byText.end() || it->second.empty()) return nullptr;
@@ -249,10 +250,10 @@ bool FestivalStore::MergeFromDisk(std::u16string_view path) {
                 continue;
             }
             FestivalRecord base;
-            const ListLine& l = image_.lines[line];
-            if (!ListFileReader::ParseRecordLine(image_.encoding, k, LineText(l), &base)) continue;
-            const std::u16string baseText = RecordLineText(base);
-            const bool changed = mine.deleted || RecordLineText(mine) != baseText;
+            const festivals::ListLine& l = image_.lines[line];
+            if (!festivals::ListFileReader::ParseRecordLine(image_.encoding, k, LineText(l), &base)) continue;
+            const std::u16string baseText = festivals::RecordLineText(base);
+            const bool changed = mine.deleted || festivals::RecordLineText(mine) != baseText;
             if (!changed) continue;  // their version stands
             FestivalRecord* match = take(baseText);
             if (mine.deleted) {
@@ -275,7 +276,7 @@ bool FestivalStore::MergeFromDisk(std::u16string_view path) {
     return true;
 }
 
-std::string_view FestivalStore::LineText(const ListLine& line) const {
+std::string_view FestivalStore::LineText(const festivals::ListLine& line) const {
     // The line without its line end.
     std::string_view text(image_.bytes.data() + line.offset, line.length);
     const bool wide = image_.encoding == TextEncoding::Utf16LeMark || image_.encoding == TextEncoding::Utf16BeMark;
@@ -287,10 +288,10 @@ std::string_view FestivalStore::LineText(const ListLine& line) const {
 }
 
 unsigned FestivalStore::ListCount(int32_t kind) const {
-    return IsFestivalKind(kind) ? static_cast<unsigned>(lists_[kind].size()) : 0;
+    return festivals::IsFestivalKind(kind) ? static_cast<unsigned>(lists_[kind].size()) : 0;
 }
 
 FestivalRecord* FestivalStore::ListAt(int32_t kind, unsigned index) const {
-    if (!IsFestivalKind(kind) || index >= lists_[kind].size()) return nullptr;
+    if (!festivals::IsFestivalKind(kind) || index >= lists_[kind].size()) return nullptr;
     return const_cast<FestivalRecord*>(&lists_[kind][index]);
 }

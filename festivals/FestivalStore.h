@@ -15,6 +15,8 @@
 #include "festivals/ListFileReader.h"
 #include "platform/os/FileResult.h"
 
+namespace festivals {
+
 // One line of a loaded list file, as the store remembers it so that a save
 // writes back what it did not understand and changes only what the user
 // changed.
@@ -53,6 +55,8 @@ struct ListFileStamp {
     bool operator==(const ListFileStamp&) const = default;
 };
 
+}  // namespace festivals
+
 class FestivalStore {
 public:
     FestivalStore();
@@ -64,14 +68,14 @@ public:
     // relative path). False only when no file exists there; true otherwise,
     // also when it cannot be read or holds no usable line. Skipped lines are
     // reported to `observer` only, and kept (see Image) for a later save.
-    bool Load(std::u16string_view path, ListLoadObserver* observer = nullptr);
+    bool Load(std::u16string_view path, festivals::ListLoadObserver* observer = nullptr);
     // The same over the bytes of a list file held in memory.
-    bool LoadBytes(std::string_view bytes, ListLoadObserver* observer = nullptr);
+    bool LoadBytes(std::string_view bytes, festivals::ListLoadObserver* observer = nullptr);
     // Editor: the device list file \Widgets\Moonleaf\sys_festivals.txt.
     bool LoadDefault();
     // Load for a reader that never writes the file (the widget): no image
     // of the file is kept, so the store stays near the size of its records.
-    bool LoadForReading(std::u16string_view path, ListLoadObserver* observer = nullptr);
+    bool LoadForReading(std::u16string_view path, festivals::ListLoadObserver* observer = nullptr);
     // Frees every record and empties the lists and the view.
     void Clear();
 
@@ -109,7 +113,7 @@ public:
     bool SaveDefault();
 
     // The file as last loaded or saved.
-    const ListFileImage& Image() const { return image_; }
+    const festivals::ListFileImage& Image() const { return image_; }
     TextEncoding FileEncoding() const { return image_.encoding; }
     // Whether a save would write anything other than the file last loaded
     // or saved (for a list without a file: whether it holds any record).
@@ -118,7 +122,7 @@ public:
     // The file at `path` now, and as it was when last loaded or saved here.
     // `content`, when given, is what the file holds (just written): it is
     // hashed instead of reading the file back.
-    static ListFileStamp StampOf(std::u16string_view path, const std::string* content = nullptr);
+    static festivals::ListFileStamp StampOf(std::u16string_view path, const std::string* content = nullptr);
     // Whether another program changed the file at `path` since this store
     // last loaded or saved it. A file removed meanwhile counts as unchanged:
     // the next save writes it again.
@@ -141,10 +145,10 @@ public:
     static constexpr const char16_t* kListFileName = u"sys_festivals.txt";
 
     // A line of the image without its line feed (a CR before it stays).
-    std::string_view LineText(const ListLine& line) const;
+    std::string_view LineText(const festivals::ListLine& line) const;
 
 private:
-    friend class ListFileReader;
+    friend class festivals::ListFileReader;
 
     // A pool of loaded texts, freed as a whole by Clear.
     class TextPool {
@@ -159,14 +163,14 @@ private:
     };
 
     FestivalRecord& Append(int32_t kind);
-    bool LoadPath(std::u16string_view path, ListLoadObserver* observer, bool keepImage);
+    bool LoadPath(std::u16string_view path, festivals::ListLoadObserver* observer, bool keepImage);
     void Swap(FestivalStore& other);
 
     std::vector<FestivalRecord*> view_;
     // Index 0 unused; std::deque never moves its elements on append.
-    std::deque<FestivalRecord> lists_[kLastKind + 1];
+    std::deque<FestivalRecord> lists_[festivals::kLastKind + 1];
     TextPool pool_;
     bool keepImage_ = true;  // while loading: the reader fills image_
-    ListFileImage image_;
-    ListFileStamp stamp_;
+    festivals::ListFileImage image_;
+    festivals::ListFileStamp stamp_;
 };

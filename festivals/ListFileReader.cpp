@@ -6,6 +6,8 @@
 #include "platform/kv/base/KvText.h"
 #include "platform/os/CodePage.h"
 
+namespace festivals {
+
 const char* SkipReasonText(SkipReason reason) {
     switch (reason) {
         case SkipReason::NoSection: return "no section";
@@ -386,3 +388,5 @@ bool ListFileReader::ParseRecordLine(TextEncoding encoding, int32_t kind, std::s
 void ListFileReader::Skip(SkipReason reason) {
     if (observer_) observer_->Skipped(lineNumber_, reason);
 }
+
+}  // namespace festivals

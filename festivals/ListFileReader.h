@@ -40,6 +40,8 @@ struct FestivalRecord;
 // How the list file is encoded. A list is written back in the form it was
 // read in; a new list is written as NoMark.
 enum class TextEncoding { NoMark = 0, Utf16LeMark = 1, Utf16BeMark = 2, Utf8Mark = 3, Utf8NoMark = 4 };
+namespace festivals {
+
 // "GB18030", "UTF-16LE", "UTF-16BE", "UTF-8-BOM", "UTF-8".
 const char* TextEncodingName(TextEncoding encoding);
 // The mark a file of that form starts with ("" for none).
@@ -113,3 +115,5 @@ private:
     int32_t lineKind_ = 0;   // what the current line was: see ListLine
     int32_t lineIndex_ = -1;
 };
+
+}  // namespace festivals

@@ -8,6 +8,8 @@
 #include "platform/os/DeviceFiles.h"
 #include "platform/os/FileReplace.h"
 
+namespace festivals {
+
 namespace {
 
 bool IsWide(TextEncoding e) { return e == TextEncoding::Utf16LeMark || e == TextEncoding::Utf16BeMark; }
@@ -272,3 +274,5 @@ os::FileResult SaveListFile(const FestivalStore& store, std::u16string_view path
         os::MapPath(path), [&](os::FileSink& sink) { return ForEachListLine(store, [&](std::string_view l) { return sink.Put(l); }); },
         options);
 }
+
+}  // namespace festivals

@@ -32,6 +32,8 @@
 
 class FestivalStore;
 struct FestivalRecord;
+namespace festivals {
+
 struct ListFileImage;
 
 // A record's line text without line end: "%04d%02d%02d" (or "%d" for weekly
@@ -58,3 +60,5 @@ os::FileResult SaveListFile(const FestivalStore& store, std::u16string_view path
 // The same with an image already built (BuildListFile): its bytes, one
 // piece per line.
 os::FileResult SaveListImage(const ListFileImage& image, std::u16string_view path);
+
+}  // namespace festivals

@@ -4,6 +4,8 @@
 
 #include "platform/kv/base/KvText.h"
 
+namespace festivals {
+
 size_t WideText::Length() const { return kv::text::Length(Get()); }
 
 void WideText::Assign(const char16_t* source, size_t limit) {
@@ -32,3 +34,5 @@ void WideText::Reset() {
     if (bits_ && !(bits_ & kLent)) delete[] reinterpret_cast<char16_t*>(bits_);
     bits_ = 0;
 }
+
+}  // namespace festivals

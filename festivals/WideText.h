@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace festivals {
+
 class WideText {
 public:
     WideText() = default;
@@ -57,3 +59,5 @@ private:
     static_assert(alignof(char16_t) >= 2, "the lent flag lives in the low pointer bit");
     uintptr_t bits_ = 0;
 };
+
+}  // namespace festivals

@@ -17,6 +17,8 @@
 
 #include "platform/os/Registry.h"
 
+namespace handshake {
+
 // The one request value both deliverables agree on; any other value, 0
 // included, is no request.
 constexpr uint32_t kRefreshRequestMarker = 0x4D4C5246u;  // "MLRF"
@@ -25,7 +27,7 @@ constexpr const char16_t* kWidgetRegistryKey = u"SOFTWARE\\Corvane\\Homedeck\\Ma
 constexpr const char16_t* kRefreshRequestValue = u"FestRefreshReq";
 constexpr const char16_t* kHiddenValue = u"IsHide";
 
-namespace handshake::detail {
+namespace detail {
 
 // Opens the widget's key with read access, as the device does; writes go
 // through the same handle.
@@ -59,7 +61,9 @@ inline LONG SetDword(HKEY key, const char16_t* name, DWORD value) {
     return RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
 }
 
-}  // namespace handshake::detail
+}  // namespace detail
+
+}  // namespace handshake
 
 // Widget side. The current request value: 0 when the key cannot be opened or
 // the value is not a REG_DWORD; a missing value is created as 0 first.
@@ -68,12 +72,12 @@ inline uint32_t ReadRefreshRequest() {
     HKEY key = OpenWidgetKey();
     if (!key) return 0;
     DWORD type = REG_NONE, value = 0;
-    const LONG rc = QueryDword(key, kRefreshRequestValue, &type, &value);
+    const LONG rc = QueryDword(key, handshake::kRefreshRequestValue, &type, &value);
     uint32_t result = 0;
     if (rc == ERROR_FILE_NOT_FOUND) {
         // Only an absent value is created: a transient database error must not
         // overwrite a request the editor has just written.
-        SetDword(key, kRefreshRequestValue, 0);
+        SetDword(key, handshake::kRefreshRequestValue, 0);
     } else if (rc == ERROR_SUCCESS && type == REG_DWORD) {
         result = value;
     }
@@ -86,7 +90,7 @@ inline void ClearRefreshRequest() {
     using namespace handshake::detail;
     HKEY key = OpenWidgetKey();
     if (!key) return;
-    SetDword(key, kRefreshRequestValue, 0);
+    SetDword(key, handshake::kRefreshRequestValue, 0);
     RegCloseKey(key);
 }
 
@@ -108,7 +112,7 @@ inline WidgetStatus QueryWidgetStatus() {
     if (!key) return rc == ERROR_FILE_NOT_FOUND ? WidgetMissing : WidgetStoreUnreadable;
     DWORD type = REG_NONE, value = 0;
     WidgetStatus status;
-    rc = QueryDword(key, kRefreshRequestValue, &type, &value);
+    rc = QueryDword(key, handshake::kRefreshRequestValue, &type, &value);
     if (rc == ERROR_FILE_NOT_FOUND) {
         status = WidgetOutdated;
     } else if (rc != ERROR_SUCCESS) {
@@ -116,7 +120,7 @@ inline WidgetStatus QueryWidgetStatus() {
     } else if (type != REG_DWORD) {
         status = WidgetBadValue;
     } else {
-        rc = QueryDword(key, kHiddenValue, &type, &value);
+        rc = QueryDword(key, handshake::kHiddenValue, &type, &value);
         if (rc == ERROR_FILE_NOT_FOUND) status = WidgetMissing;
         else if (rc != ERROR_SUCCESS) status = WidgetStoreUnreadable;
         else if (type != REG_DWORD) status = WidgetBadValue;
@@ -132,7 +136,7 @@ inline bool RequestWidgetRefresh() {
     using namespace handshake::detail;
     HKEY key = OpenWidgetKey();
     if (!key) return false;
-    const bool ok = SetDword(key, kRefreshRequestValue, kRefreshRequestMarker) == ERROR_SUCCESS;
+    const bool ok = SetDword(key, handshake::kRefreshRequestValue, handshake::kRefreshRequestMarker) == ERROR_SUCCESS;
     RegCloseKey(key);
     return ok;
 }

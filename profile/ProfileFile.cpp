@@ -10,8 +10,6 @@
 #include "profile/ProfileFormat.h"
 #include "profile/ProfileIo.h"
 
-namespace profile {
-
 namespace {
 
 // A profile's text after the mark, decoded from its bytes. An odd last byte
@@ -38,7 +36,7 @@ struct Loaded {
     uint64_t version = 0;  // the batch content it was made from; 0: none
     bool ok = false;
     std::u16string text;
-    SectionIndex index;
+    profile::SectionIndex index;
 };
 
 // Loads the file at `path`, checks its mark and gives its text: every unit
@@ -48,12 +46,12 @@ const Loaded* LoadText(const char16_t* path, bool forWrite, Loaded* own) {
     std::string scratch;
     const std::string* bytes = nullptr;
     uint64_t version = 0;
-    if (!io::LoadFileShared(path, forWrite, &scratch, &bytes, &version)) return nullptr;
+    if (!profile::io::LoadFileShared(path, forWrite, &scratch, &bytes, &version)) return nullptr;
     if (version != 0 && version == cached.version) return cached.ok ? &cached : nullptr;
     Loaded* out = version != 0 ? &cached : own;
     out->version = version;
     out->ok = Decode(*bytes, &out->text);
-    out->index = out->ok ? SectionIndex(out->text) : SectionIndex();
+    out->index = out->ok ? profile::SectionIndex(out->text) : profile::SectionIndex();
     return out->ok ? out : nullptr;
 }
 
@@ -78,7 +76,7 @@ bool ProfileReadString(const char16_t* section, const char16_t* key, char16_t** 
     const Loaded* file = LoadText(path, false, &own);
     if (!file) return false;
     std::u16string value;
-    if (!ReadValue(file->text, file->index, section, key, &value)) return false;
+    if (!profile::ReadValue(file->text, file->index, section, key, &value)) return false;
     auto* copy = new char16_t[value.size() + 1]();
     std::memcpy(copy, value.data(), value.size() * sizeof(char16_t));
     *result = copy;
@@ -94,7 +92,7 @@ bool ProfileWriteString(const char16_t* section, const char16_t* key, const char
     Loaded own;
     const Loaded* file = LoadText(path, true, &own);
     if (!file) return false;
-    return io::ReplaceFile(path, Encode(ApplyWrite(file->text, section, key, value)));
+    return profile::io::ReplaceFile(path, Encode(profile::ApplyWrite(file->text, section, key, value)));
 }
 
 bool ProfileReadInt(const char16_t* section, const char16_t* key, int32_t* result,
@@ -132,7 +130,5 @@ bool ProfileCreate(const char16_t* path) {
     if (sep == std::u16string_view::npos) return false;
     std::u16string_view folder = p.substr(0, sep);
     if (!folder.empty() && !os::FileExists(folder)) return false;
-    return io::ReplaceFile(p, std::string_view("\xFF\xFE", 2));
+    return profile::io::ReplaceFile(p, std::string_view("\xFF\xFE", 2));
 }
-
-}  // namespace profile

@@ -7,8 +7,6 @@
 #pragma once
 #include <cstdint>
 
-namespace profile {
-
 // On success *result receives a new zero-terminated copy of the value,
 // which the caller releases with ProfileFreeString.
 bool ProfileReadString(const char16_t* section, const char16_t* key, char16_t** result,
@@ -33,5 +31,3 @@ bool ProfileWriteInt(const char16_t* section, const char16_t* key, int32_t value
 // hold a folder separator ('\' or '/'), and name an existing folder (which
 // is not created).
 bool ProfileCreate(const char16_t* path);
-
-}  // namespace profile

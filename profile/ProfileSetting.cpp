@@ -3,8 +3,6 @@
 #include "profile/ProfileFile.h"
 #include "profile/SettingsProfile.h"
 
-namespace profile {
-
 void ProfileSetting::BindInt(const char16_t* sectionName, const char16_t* keyName, int32_t defaultValue) {
     section = sectionName;
     key = keyName;
@@ -39,5 +37,3 @@ void ProfileSetting::BindString(const char16_t* sectionName, const char16_t* key
 }
 
 void ProfileSetting::Clear() { *this = ProfileSetting(); }
-
-}  // namespace profile

@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <string>
 
-namespace profile {
-
 class ProfileSetting {
 public:
     ProfileSetting() = default;
@@ -38,5 +36,3 @@ private:
     std::u16string stringValue;
     uint8_t isString = 0;
 };
-
-}  // namespace profile

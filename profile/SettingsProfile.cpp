@@ -4,8 +4,6 @@
 #include "platform/os/FileReplace.h"
 #include "profile/ProfileFile.h"
 
-namespace profile {
-
 namespace {
 
 const char16_t* g_currentPath = nullptr;
@@ -63,5 +61,3 @@ bool SettingsProfile::EnsureFile() {
     if (os::FileExists(path)) return true;
     return ProfileCreate(path.c_str());
 }
-
-}  // namespace profile

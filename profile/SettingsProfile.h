@@ -10,8 +10,6 @@
 #include "profile/ProfileIo.h"
 #include "profile/ProfileSetting.h"
 
-namespace profile {
-
 // The path of the most recently named settings object, which every
 // binding reads and writes; null when there is none (or it was destroyed).
 const char16_t* CurrentProfilePath();
@@ -53,7 +51,5 @@ protected:
 
 private:
     std::u16string path;
-    std::optional<io::Batch> construction_;
+    std::optional<profile::io::Batch> construction_;
 };
-
-}  // namespace profile

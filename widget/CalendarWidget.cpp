@@ -23,7 +23,7 @@ int ClampGrid(int32_t cells) { return cells >= 1 && cells <= 4 ? cells : 4; }
 }  // namespace
 
 CalendarWidget::CalendarWidget() {
-    InstallWidgetFestivalStore();
+    widget::InstallWidgetFestivalStore();
     // The background (a member) has loaded its picture; now the layout, which
     // writes every missing key of widgetcalendar.ini with its default.
     layout = new (std::nothrow) WidgetLayout(widget::folder::File(WidgetLayout::kFileName).c_str());
@@ -127,9 +127,9 @@ int CalendarWidget::OnTimer(UINT id) {
         if (--browseTicks == 0 && day) day->ResetToToday();
         return 0;
     }
-    if (ReadRefreshRequest() == kRefreshRequestMarker) {
+    if (ReadRefreshRequest() == handshake::kRefreshRequestMarker) {
         ClearRefreshRequest();
-        ReloadWidgetFestivalStore();
+        widget::ReloadWidgetFestivalStore();
         forceRefresh = true;
     }
     RefreshDisplay();
@@ -172,7 +172,7 @@ FestivalStore* CalendarWidget::ShownDayStore() const {
     // when it is absent: on the first day shown, and after a list file
     // appeared where there was none.
     const LunarDate shown(shownDate.year, shownDate.month, shownDate.day);
-    return WidgetFestivalStore();
+    return widget::WidgetFestivalStore();
 }
 
 void CalendarWidget::ApplyDay(const widget::day::DayView& view) {

@@ -29,13 +29,15 @@ SolarDate DayElement::Today() {
 }
 
 SolarDate DayElement::Next(SolarDate d) {
-    SystemTime t{static_cast<uint16_t>(d.year), static_cast<uint16_t>(d.month), 0, static_cast<uint16_t>(d.day)};
+    calendar::SystemTime t{static_cast<uint16_t>(d.year), static_cast<uint16_t>(d.month), 0,
+                           static_cast<uint16_t>(d.day)};
     StepDay(&t, false);
     return SolarDate{t.year, t.month, t.day, 0};
 }
 
 SolarDate DayElement::Previous(SolarDate d) {
-    SystemTime t{static_cast<uint16_t>(d.year), static_cast<uint16_t>(d.month), 0, static_cast<uint16_t>(d.day)};
+    calendar::SystemTime t{static_cast<uint16_t>(d.year), static_cast<uint16_t>(d.month), 0,
+                           static_cast<uint16_t>(d.day)};
     StepDay(&t, true);
     return SolarDate{t.year, t.month, t.day, 0};
 }

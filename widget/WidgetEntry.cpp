@@ -16,7 +16,7 @@ enum EntryReason { kProcessAttach = 1, kProcessDetach = 0 };
 int WidgetLibraryEntry(EntryReason reason) {
     widget::folder::RecordModule();
     if (reason == kProcessDetach) {
-        DestroyWidgetFestivalStore();
+        widget::DestroyWidgetFestivalStore();
         widget::folder::Release();
     }
     return 1;

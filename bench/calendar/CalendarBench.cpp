@@ -22,7 +22,7 @@ struct Day {
 const std::vector<Day>& RangeDays() {
     static const std::vector<Day> days = [] {
         std::vector<Day> v;
-        SystemTime t{1900, 1, 0, 31};
+        calendar::SystemTime t{1900, 1, 0, 31};
         const int32_t last = DayNumber(LunarDate::kLastDate);
         for (int32_t n = DayNumber(LunarDate::kFirstDate); n <= last; ++n, StepDay(&t, false)) {
             v.push_back({t.year, t.month, t.day, n});

@@ -15,7 +15,8 @@ namespace {
 bool Parse(const char* text, SolarDate* date) {
     int y = 0, m = 0, d = 0;
     char tail = 0;
-    if (std::sscanf(text, "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3 || !IsValidSolarDate(y, m, d)) return false;
+    if (std::sscanf(text, "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3 || !calendar::IsValidSolarDate(y, m, d))
+        return false;
     *date = {y, m, d, WeekdayOf(y, m, d)};
     return true;
 }
@@ -35,8 +36,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string out = "date\tweekday\tlunar_year\tlunar_month\tlunar_day\tleap\tcycle_year\n";
-    SystemTime t{static_cast<uint16_t>(from.year), static_cast<uint16_t>(from.month), 0,
-                 static_cast<uint16_t>(from.day)};
+    calendar::SystemTime t{static_cast<uint16_t>(from.year), static_cast<uint16_t>(from.month), 0,
+                           static_cast<uint16_t>(from.day)};
     const int32_t last = DayNumber(to);
     for (int32_t n = DayNumber(from); n <= last; ++n, StepDay(&t, false)) {
         ucal_setMillis(cal, ((n - 719163.0) * 86400.0 + 43200.0) * 1000.0, &status);

@@ -43,11 +43,12 @@ struct Device {
         list += "[SolarRemind]\n1|每周|周一\n15|每月|房租\n20301001|倒计|假期\n20090102|顺计|戒烟\n";
         mltest::WriteBytes(root.MakeWidgetFolder() + "/sys_festivals.txt", os::Utf16ToAnsi(kv::text::FromUtf8(list)));
         HKEY key = nullptr;
-        RegCreateKeyExW(HKEY_LOCAL_MACHINE, kWidgetRegistryKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, handshake::kWidgetRegistryKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                        nullptr);
         DWORD zero = 0;
-        RegSetValueExW(key, kRefreshRequestValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero), 4);
+        RegSetValueExW(key, handshake::kRefreshRequestValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero), 4);
         DWORD hidden = 1;
-        RegSetValueExW(key, kHiddenValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&hidden), 4);
+        RegSetValueExW(key, handshake::kHiddenValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&hidden), 4);
         RegCloseKey(key);
     }
 };

@@ -63,7 +63,7 @@ void BM_FormatListText(benchmark::State& state) {
     static GeneratedFile file(kListRecords, "fest_bench_text_src");
     FestivalStore store;
     store.Load(Wide(file.path));
-    for (auto _ : state) benchmark::DoNotOptimize(ListFileText(store));
+    for (auto _ : state) benchmark::DoNotOptimize(festivals::ListFileText(store));
     PerRecord(state, kListRecords);
 }
 BENCHMARK(BM_FormatListText)->Unit(benchmark::kMillisecond);

@@ -51,7 +51,7 @@ int Measure(const char* path, long records) {
     std::remove(out.c_str());
 
     unsigned count = 0;
-    for (int k = kFirstKind; k <= kLastKind; ++k) count += store.ListCount(k);
+    for (int k = festivals::kFirstKind; k <= festivals::kLastKind; ++k) count += store.ListCount(k);
     std::printf("records              %u (asked %ld)\n", count, records);
     std::printf("file bytes           %.0f (%.1f per record)\n", fileBytes, fileBytes / count);
     std::printf("heap held by store   %zu bytes = %.2f x file (%.1f per record)\n", heapLoaded,

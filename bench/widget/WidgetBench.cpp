@@ -54,15 +54,16 @@ public:
         list += os::Utf16ToAnsi(kv::text::FromUtf8(more));
         std::ofstream(folder + "/sys_festivals.txt", std::ios::binary) << list;
         widget::folder::SetOverride(u"\\Widgets\\Moonleaf\\");
-        DestroyWidgetFestivalStore();
+        widget::DestroyWidgetFestivalStore();
         HKEY key = nullptr;
-        RegCreateKeyExW(HKEY_LOCAL_MACHINE, kWidgetRegistryKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, handshake::kWidgetRegistryKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                        nullptr);
         DWORD zero = 0;
-        RegSetValueExW(key, kHiddenValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero), 4);
+        RegSetValueExW(key, handshake::kHiddenValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero), 4);
         RegCloseKey(key);
     }
     ~BenchRoot() {
-        DestroyWidgetFestivalStore();
+        widget::DestroyWidgetFestivalStore();
         widget::folder::SetOverride(u"");
     }
 
@@ -111,8 +112,8 @@ BENCHMARK(BM_IdleTick)->Unit(benchmark::kMicrosecond);
 void BM_ComputeDay(benchmark::State& state) {
     BenchRoot root(static_cast<int>(state.range(0)));
     const widget::day::DayStyle style;
-    EnsureWidgetFestivalStore();
-    FestivalStore* store = WidgetFestivalStore();
+    widget::EnsureWidgetFestivalStore();
+    FestivalStore* store = widget::WidgetFestivalStore();
     if (!store) state.SkipWithError("no festival store");
     int day = 0;
     for (auto _ : state) {

@@ -10,7 +10,7 @@ namespace editor {
 
 PickerMode PickerModeFor(int kind, int reminderKind, bool ticked) {
     if (kind == SolarRemind) {
-        if (IsDatedReminder(reminderKind)) return PickerMode::Dated;
+        if (festivals::IsDatedReminder(reminderKind)) return PickerMode::Dated;
         if (reminderKind == Weekly) return PickerMode::Weekday;
         return PickerMode::DayOfMonth;
     }
@@ -40,7 +40,7 @@ bool ApplyTypeMenuChoice(int r, int* kind, int* reminderKind) {
 
 const char16_t* CommitCheck(int dateTextLength, int kind, int nameLength, int detailLength) {
     if (dateTextLength == 0) return u"请选择时间";
-    if (HasName(kind) && nameLength == 0) return u"请输入名称";
+    if (festivals::HasName(kind) && nameLength == 0) return u"请输入名称";
     if (detailLength == 0) return u"请输入详情";
     return nullptr;
 }

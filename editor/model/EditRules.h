@@ -44,7 +44,7 @@ const char16_t* CommitCheck(int dateTextLength, int kind, int nameLength, int de
 // box is clear, the working year otherwise. Birthdays (IsBirthday) always
 // carry their year: their tick box is ticked and disabled.
 constexpr int CommittedYear(int kind, int year, bool ticked) {
-    return (HasName(kind) && !ticked) ? 0 : year;
+    return (festivals::HasName(kind) && !ticked) ? 0 : year;
 }
 
 // The text CommitRecord stores for a field. A line break would end the

@@ -86,8 +86,8 @@ void NewRecordKind(int category, int sub, int* kind, int* reminderKind) {
 }
 
 int TypeIndex(int kind, int reminderKind) {
-    if (HasName(kind)) return kind - LunarBirth;
-    if (kind == SolarRemind && IsReminderKind(reminderKind)) return kNamedTypeCount + reminderKind - Weekly;
+    if (festivals::HasName(kind)) return kind - LunarBirth;
+    if (kind == SolarRemind && festivals::IsReminderKind(reminderKind)) return kNamedTypeCount + reminderKind - Weekly;
     return -1;
 }
 
@@ -107,7 +107,7 @@ const char16_t* WeekdayName(int weekday) {
 }
 
 std::u16string RowTitle(int currentKind, int sub, const char16_t* name) {
-    if (HasName(currentKind)) return name ? name : u"";
+    if (festivals::HasName(currentKind)) return name ? name : u"";
     // Reminder rows carry their sub-category's label as title.
     if (currentKind == SolarRemind && sub >= 0 && sub < kSubCounts[2]) return kSubCategories[2][sub];
     return u"";
@@ -137,11 +137,11 @@ std::u16string RowDetailText(const FestivalRecord& r, int year, int month, int d
 
 std::u16string RowDateText(int currentKind, int sub, int year, int month, int day) {
     char16_t buf[kRowDateBuffer];
-    if (IsLunarKind(currentKind)) {
+    if (festivals::IsLunarKind(currentKind)) {
         std::u16string words = LunarDateWords(year, month, day);
         if (!words.empty()) return words.substr(0, kRowDateBuffer - 1);
     }
-    if (HasName(currentKind)) {
+    if (festivals::HasName(currentKind)) {
         if (year == 0)
             kv::text::Format(buf, kRowDateBuffer, u"%02d-%02d", {month, day});
         else
@@ -200,11 +200,11 @@ std::u16string EditDateText(DateForm form, int year, int month, int day, size_t 
 
 DateForm DateFormFor(int kind, int reminderKind, int year) {
     if (kind == SolarRemind) {
-        if (IsDatedReminder(reminderKind)) return DateForm::WithYear;
+        if (festivals::IsDatedReminder(reminderKind)) return DateForm::WithYear;
         if (reminderKind == Weekly) return DateForm::Weekday;
         return DateForm::DayOfMonth;
     }
-    if (IsLunarKind(kind)) return year == 0 ? DateForm::LunarNoYear : DateForm::LunarWithYear;
+    if (festivals::IsLunarKind(kind)) return year == 0 ? DateForm::LunarNoYear : DateForm::LunarWithYear;
     return year == 0 ? DateForm::NoYear : DateForm::WithYear;
 }
 

@@ -23,7 +23,7 @@ struct LunarYearMonths {
 LunarYearMonths MonthsOf(int year) {
     LunarYearMonths m;
     const uint32_t word = LunarYearTable[year - calendar::kFirstYear];
-    MonthLengthsOfWord(word, m.days);
+    calendar::MonthLengthsOfWord(word, m.days);
     m.leap = static_cast<int>(word & 0xF);
     m.count = m.leap ? 13 : 12;
     return m;

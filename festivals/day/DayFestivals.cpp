@@ -8,6 +8,8 @@
 #include "calendar/FestivalTables.h"
 #include "festivals/FestivalStore.h"
 
+namespace festivals {
+
 namespace {
 
 // A festival line being built into the caller's buffer of `capacity` units
@@ -53,8 +55,8 @@ private:
 // The user's festivals of `festivalKind`, then of `holidayKind`, on
 // month/day, at most `maxNames`; the fixed table's name when none went in.
 template <int N>
-bool FestivalText(FestivalStore* store, char16_t* buffer, int capacity, int maxNames, int32_t month,
-                  int32_t day, int32_t festivalKind, int32_t holidayKind, const FixedFestival (&table)[N]) {
+bool FestivalText(FestivalStore* store, char16_t* buffer, int capacity, int maxNames, int32_t month, int32_t day,
+                  int32_t festivalKind, int32_t holidayKind, const calendar::FixedFestival (&table)[N]) {
     FestivalLine line(buffer, capacity);
     if (store) {
         for (int32_t kind : {festivalKind, holidayKind}) {
@@ -64,7 +66,7 @@ bool FestivalText(FestivalStore* store, char16_t* buffer, int capacity, int maxN
         }
         if (line.Names() > 0) return true;
     }
-    return line.Append(FindFixedFestival(table, month, day));
+    return line.Append(calendar::FindFixedFestival(table, month, day));
 }
 
 }  // namespace
@@ -109,3 +111,5 @@ const FestivalRecord* DayFestivals::ReminderAt(int index, int32_t reminderKind) 
     if (ReminderCount(reminderKind) == 0) return nullptr;
     return store_->ViewAt(static_cast<unsigned>(index));
 }
+
+}  // namespace festivals

@@ -14,6 +14,8 @@
 class FestivalStore;
 struct FestivalRecord;
 
+namespace festivals {
+
 class DayFestivals {
 public:
     // `date` is read on every query: convert it (ToLunar) before asking for
@@ -47,3 +49,5 @@ private:
     FestivalStore* store_;
     const LunarDate& date_;
 };
+
+}  // namespace festivals

@@ -3,6 +3,8 @@
 #include "festivals/FestivalRecord.h"
 #include "festivals/FestivalStore.h"
 
+namespace festivals {
+
 namespace {
 
 constexpr int32_t kLongestLunarMonth = 30;
@@ -37,7 +39,7 @@ bool BornBy(const FestivalRecord& r, int32_t shownYear) {
     return r.year >= 0 && r.year <= shownYear;
 }
 
-bool RealDate(const FestivalRecord& r) { return IsValidSolarDate(r.year, r.month, r.day); }
+bool RealDate(const FestivalRecord& r) { return calendar::IsValidSolarDate(r.year, r.month, r.day); }
 
 }  // namespace
 
@@ -69,7 +71,7 @@ std::vector<DueRecord> BirthdaysDue(FestivalStore* store, const LunarDate& day, 
     auto born = [&](const FestivalRecord& r) { return BornBy(r, s.year); };
     TakeView(store, s.month, s.day, SolarBirth, 0, &next, &due, born);
     // Only February lacks a day a birthday can have (29 in a common year).
-    if (rules.missingDay == DayRules::kLastDayOfMonth && s.month == 2 && s.day == MonthLength(s.year, 2) &&
+    if (rules.missingDay == DayRules::kLastDayOfMonth && s.month == 2 && s.day == calendar::MonthLength(s.year, 2) &&
         s.day < 29)
         TakeView(store, 2, 29, SolarBirth, 0, &next, &due, born);
     return due;
@@ -88,7 +90,7 @@ std::vector<DueRecord> RemindersDue(FestivalStore* store, const LunarDate& day, 
         case Monthly: {
             auto all = [](const FestivalRecord&) { return true; };
             TakeView(store, s.weekday, s.day, SolarRemind, Monthly, &next, &due, all);
-            const int32_t length = MonthLength(s.year, s.month);
+            const int32_t length = calendar::MonthLength(s.year, s.month);
             if (rules.missingDay == DayRules::kLastDayOfMonth && s.day == length) {
                 for (int32_t d = length + 1; d <= kLongestMonth; ++d)
                     TakeView(store, s.weekday, d, SolarRemind, Monthly, &next, &due, all);
@@ -125,7 +127,7 @@ bool BirthdayAge(const FestivalRecord& record, bool lunar, const LunarDate& day,
         return true;
     }
     const SolarDate& s = day.solar;
-    const int32_t length = MonthLength(s.year, record.month);
+    const int32_t length = calendar::MonthLength(s.year, record.month);
     const int32_t birthDay = length > 0 && record.day > length ? length : record.day;
     const bool ahead = s.month < record.month || (s.month == record.month && s.day < birthDay);
     *age = s.year - record.year - (ahead ? 1 : 0);
@@ -143,3 +145,5 @@ bool ReminderDays(const FestivalRecord& record, const SolarDate& day, int32_t* d
     *days = d;
     return true;
 }
+
+}  // namespace festivals

@@ -26,6 +26,8 @@
 class FestivalStore;
 struct FestivalRecord;
 
+namespace festivals {
+
 struct DayRules {
     enum MissingDay : int32_t { kOnlyOnTheDay = 0, kLastDayOfMonth = 1 };
     enum AgeStyle : int32_t { kNominalAge = 0, kCompletedYears = 1 };
@@ -67,3 +69,5 @@ bool BirthdayAge(const FestivalRecord& record, bool lunar, const LunarDate& day,
 // The days a due count-down has left (>= 0) or a due count-up has run
 // (>= 0) on `day`; false for another kind, an impossible date or one not due.
 bool ReminderDays(const FestivalRecord& record, const SolarDate& day, int32_t* days);
+
+}  // namespace festivals

@@ -13,9 +13,9 @@
 
 namespace {
 
-class Counter : public ListLoadObserver {
+class Counter : public festivals::ListLoadObserver {
 public:
-    void Skipped(int64_t line, SkipReason reason) override {
+    void Skipped(int64_t line, festivals::SkipReason reason) override {
         if (line <= last) std::abort();  // reports come in line order
         last = line;
         ++skips;
@@ -36,20 +36,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t cut = size ? data[0] % (size + 1) : 0;
     FestivalStore split;
     Counter splitSkips;
-    ListFileReader reader(split, &splitSkips);
+    festivals::ListFileReader reader(split, &splitSkips);
     reader.Feed(bytes.substr(0, cut));
     reader.Feed(bytes.substr(cut));
     reader.Finish();
     if (!loaded) std::abort();
     if (splitSkips.skips != wholeSkips.skips) std::abort();
 
-    const std::string text = ListFileText(whole);
-    if (text != ListFileText(split)) std::abort();
+    const std::string text = festivals::ListFileText(whole);
+    if (text != festivals::ListFileText(split)) std::abort();
 
     // Every record the writer wrote reads back into the same kind.
     FestivalStore again;
     if (!again.LoadBytes(text)) std::abort();
-    for (int32_t k = kFirstKind; k <= kLastKind; ++k) {
+    for (int32_t k = festivals::kFirstKind; k <= festivals::kLastKind; ++k) {
         if (again.ListCount(k) != whole.ListCount(k)) std::abort();
         for (unsigned i = 0; i < whole.ListCount(k); ++i) {
             whole.ViewDate(whole.ListAt(k, i)->month, whole.ListAt(k, i)->day, k, 3);

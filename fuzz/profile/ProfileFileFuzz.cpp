@@ -103,25 +103,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         switch (op.kind) {
             case 0: {
                 char16_t* text = nullptr;
-                if (profile::ProfileReadString(op.section.c_str(), op.key.c_str(), &text, path.c_str())) {
+                if (ProfileReadString(op.section.c_str(), op.key.c_str(), &text, path.c_str())) {
                     if (!text) abort();
-                    profile::ProfileFreeString(text);
+                    ProfileFreeString(text);
                 }
                 break;
             }
             case 1: {
                 int32_t v = 0;
-                profile::ProfileReadInt(op.section.c_str(), op.key.c_str(), &v, path.c_str());
+                ProfileReadInt(op.section.c_str(), op.key.c_str(), &v, path.c_str());
                 break;
             }
             case 2:
                 wrote = true;
-                ok = profile::ProfileWriteString(op.section.c_str(), op.key.c_str(), op.value.c_str(), path.c_str());
+                ok = ProfileWriteString(op.section.c_str(), op.key.c_str(), op.value.c_str(), path.c_str());
                 break;
             case 3: {
                 wrote = true;
                 int32_t v = static_cast<int32_t>(kv::text::WcsToL(op.value.c_str(), nullptr, 10));
-                ok = profile::ProfileWriteInt(op.section.c_str(), op.key.c_str(), v, path.c_str());
+                ok = ProfileWriteInt(op.section.c_str(), op.key.c_str(), v, path.c_str());
                 break;
             }
             case 4: {
@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             }
             case 5:
-                profile::ProfileCreate(path.c_str());
+                ProfileCreate(path.c_str());
                 if (ReadBytes(file).size() < 2 && access(file.c_str(), F_OK) == 0 && before.size() >= 2) abort();
                 break;
         }

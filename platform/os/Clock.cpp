@@ -93,7 +93,8 @@ bool ParseLocalStamp(std::string_view text, LocalStamp* out) {
             text[16] != ':' || !num(17, 2, &s))
             return false;
     }
-    if (y < 1601 || mo < 1 || mo > 12 || d < 1 || d > MonthLength(y, mo) || h > 23 || mi > 59 || s > 59) return false;
+    if (y < 1601 || mo < 1 || mo > 12 || d < 1 || d > calendar::MonthLength(y, mo) || h > 23 || mi > 59 || s > 59)
+        return false;
     SYSTEMTIME st{};
     st.wYear = static_cast<WORD>(y);
     st.wMonth = static_cast<WORD>(mo);

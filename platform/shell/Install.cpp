@@ -119,17 +119,18 @@ bool InstallWidgetFolder(const InstallSources& sources, std::vector<std::string>
 bool InstallRegistryKey(std::vector<std::string>* log) {
     HKEY key = nullptr;
     DWORD disposition = 0;
-    LONG r = RegCreateKeyExW(HKEY_LOCAL_MACHINE, kWidgetRegistryKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                             &disposition);
+    LONG r = RegCreateKeyExW(HKEY_LOCAL_MACHINE, handshake::kWidgetRegistryKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                             &key, &disposition);
     if (r != ERROR_SUCCESS) {
         log->push_back("cannot create the widget's registry key: " + os::RegistryErrorText(r));
         return false;
     }
     bool ok = true;
     DWORD type = 0, size = 0;
-    if (RegQueryValueExW(key, kHiddenValue, nullptr, &type, nullptr, &size) == ERROR_FILE_NOT_FOUND) {
+    if (RegQueryValueExW(key, handshake::kHiddenValue, nullptr, &type, nullptr, &size) == ERROR_FILE_NOT_FOUND) {
         DWORD zero = 0;
-        r = RegSetValueExW(key, kHiddenValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero), sizeof zero);
+        r = RegSetValueExW(key, handshake::kHiddenValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero),
+                           sizeof zero);
         if (r == ERROR_SUCCESS) {
             log->push_back("registered the widget (IsHide = 0)");
         } else {

@@ -112,7 +112,7 @@ TEST(IcuChineseCalendar, EveryDayAgreesExceptTheListedRuns) {
     };
     std::vector<Found> found;
     const int32_t firstDay = DayNumber(LunarDate::kFirstDate), lastDay = DayNumber(LunarDate::kLastDate);
-    SystemTime t{1900, 1, 0, 31};
+    calendar::SystemTime t{1900, 1, 0, 31};
     for (int32_t n = firstDay; n <= lastDay; ++n, StepDay(&t, false)) {
         LunarDate day(t.year, t.month, t.day);
         day.ToLunar();

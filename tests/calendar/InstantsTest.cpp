@@ -78,7 +78,7 @@ TEST(Instants, NewMoonsStartTheLunarMonths) {
     EXPECT_EQ(calendar::NewMoonInstants(calendar::kTermLastYear + 1, moons), 0);
 
     int32_t firstDays = 0;
-    SystemTime t{1900, 1, 0, 31};
+    calendar::SystemTime t{1900, 1, 0, 31};
     for (int32_t n = DayNumber(LunarDate::kFirstDate); n <= DayNumber(LunarDate::kLastDate);
          ++n, StepDay(&t, false)) {
         LunarDate day(t.year, t.month, t.day);

@@ -137,7 +137,7 @@ TEST(LunarDate, MonthLengthsOfWordPlacesTheLeapMonth) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.word);
         uint8_t days[13];
-        MonthLengthsOfWord(c.word, days);
+        calendar::MonthLengthsOfWord(c.word, days);
         for (int i = 0; i < 13; ++i) EXPECT_EQ(days[i], c.days[i]) << i;
     }
 }
@@ -323,7 +323,7 @@ TEST(LunarDate, OutsideTheTableIsNotConverted) {
 // Every day of the range: the lunar calendar advances consistently and agrees
 // with the month lengths of its table words.
 TEST(LunarDate, EveryDayOfTheRangeIsConsistent) {
-    SystemTime t{1900, 1, 0, 31};
+    calendar::SystemTime t{1900, 1, 0, 31};
     LunarDate prev = Convert(1900, 1, 31);
     int32_t monthLength = 1;  // days seen in the current lunar month
     int32_t days = 1;

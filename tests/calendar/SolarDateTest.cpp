@@ -77,12 +77,12 @@ TEST(SolarDate, DayNumberNeverReadsPastTheMonthTable) {
 
 TEST(SolarDate, MonthLengthTables) {
     const uint8_t expected[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(MonthLengths[i], expected[i]) << i;
-    EXPECT_EQ(MonthLength(2000, 2), 29);
-    EXPECT_EQ(MonthLength(1900, 2), 28);
-    EXPECT_EQ(MonthLength(2024, 2), 29);
-    EXPECT_EQ(MonthLength(2023, 2), 28);
-    EXPECT_EQ(MonthLength(2023, 13), 0);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(calendar::MonthLengths[i], expected[i]) << i;
+    EXPECT_EQ(calendar::MonthLength(2000, 2), 29);
+    EXPECT_EQ(calendar::MonthLength(1900, 2), 28);
+    EXPECT_EQ(calendar::MonthLength(2024, 2), 29);
+    EXPECT_EQ(calendar::MonthLength(2023, 2), 28);
+    EXPECT_EQ(calendar::MonthLength(2023, 13), 0);
 
     SetFebruaryLength(2024);
     EXPECT_EQ(StepMonthLengths[1], 29);
@@ -97,9 +97,9 @@ TEST(SolarDate, MonthLengthTables) {
 
 TEST(SolarDate, StepDayCases) {
     const struct {
-        SystemTime from;
+        calendar::SystemTime from;
         bool backward;
-        SystemTime to;
+        calendar::SystemTime to;
     } kCases[] = {
         {{2000, 2, 9, 28}, false, {2000, 2, 9, 29}},
         {{1900, 2, 9, 28}, false, {1900, 3, 9, 1}},
@@ -117,7 +117,7 @@ TEST(SolarDate, StepDayCases) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.from.year << "-" << c.from.month << "-" << c.from.day
                                         << (c.backward ? " back" : " forward"));
-        SystemTime t = c.from;
+        calendar::SystemTime t = c.from;
         StepDay(&t, c.backward);
         EXPECT_EQ(t.year, c.to.year);
         EXPECT_EQ(t.month, c.to.month);
@@ -128,13 +128,13 @@ TEST(SolarDate, StepDayCases) {
 
 TEST(SolarDate, StepDayWalksEveryDayBothWays) {
     // A stale February from an earlier call must not matter.
-    SystemTime t{1899, 12, 0, 31};
+    calendar::SystemTime t{1899, 12, 0, 31};
     for (int32_t n = DayNumber({1899, 12, 31, 0}); n < DayNumber({2101, 1, 1, 0}); ++n) {
-        SystemTime next = t;
+        calendar::SystemTime next = t;
         SetFebruaryLength(2001);
         StepDay(&next, false);
         ASSERT_EQ(DayNumber({next.year, next.month, next.day, 0}), n + 1) << t.year << "-" << t.month << "-" << t.day;
-        SystemTime back = next;
+        calendar::SystemTime back = next;
         SetFebruaryLength(2000);
         StepDay(&back, true);
         ASSERT_EQ(back.year, t.year);

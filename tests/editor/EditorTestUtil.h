@@ -102,20 +102,22 @@ protected:
         if (!s.key) return;
         HKEY key = nullptr;
         DWORD disposition = 0;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kWidgetRegistryKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                  &key, &disposition),
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, handshake::kWidgetRegistryKey, 0, nullptr, 0, KEY_ALL_ACCESS,
+                                  nullptr, &key, &disposition),
                   ERROR_SUCCESS);
-        SetValue(key, kRefreshRequestValue, s.refreshValue, s.refreshType, 0);
-        SetValue(key, kHiddenValue, s.hideValue, s.hideType, s.isHide);
+        SetValue(key, handshake::kRefreshRequestValue, s.refreshValue, s.refreshType, 0);
+        SetValue(key, handshake::kHiddenValue, s.hideValue, s.hideType, s.isHide);
         RegCloseKey(key);
     }
     void ReadyWidget() { SetUpWidgetKey(WidgetKeySetup{}); }
     // FestRefreshReq as a REG_DWORD, or -1 when it cannot be read as one.
     int64_t RefreshValue() const {
         HKEY key = nullptr;
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kWidgetRegistryKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return -1;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, handshake::kWidgetRegistryKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return -1;
         DWORD type = 0, value = 0, size = sizeof(value);
-        LONG rc = RegQueryValueExW(key, kRefreshRequestValue, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+        LONG rc = RegQueryValueExW(key, handshake::kRefreshRequestValue, nullptr, &type,
+                                   reinterpret_cast<BYTE*>(&value), &size);
         RegCloseKey(key);
         return rc == ERROR_SUCCESS && type == REG_DWORD ? static_cast<int64_t>(value) : -1;
     }

@@ -369,7 +369,7 @@ TEST_F(MainWindowTest, SaveAsksForTheRefreshOnlyWhenTheWidgetIsReady) {
         int answer;           // 0: no question expected
         int64_t refreshAfter;  // FestRefreshReq afterwards
     } kCases[] = {
-        {"ready, yes", {}, 1, kRefreshRequestMarker},
+        {"ready, yes", {}, 1, handshake::kRefreshRequestMarker},
         {"ready, no", {}, 2, 0},
         {"hidden", {.isHide = 1}, 0, 0},
         {"outdated", {.refreshValue = false}, 0, -1},

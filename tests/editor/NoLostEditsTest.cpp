@@ -216,13 +216,13 @@ TEST(InstanceLock, OneHolderAtATime) {
     const mltest::TempFolder tmp("brimwell-lock");
     const std::string& dir = tmp.Path();
     const std::u16string path = U16(dir + "/Brimwell.lock");
-    InstanceLock first, second;
-    EXPECT_EQ(first.Acquire(path), InstanceLock::Result::Acquired);
-    EXPECT_EQ(InstanceLock::HolderPid(path), static_cast<int>(getpid()));
-    EXPECT_EQ(second.Acquire(path), InstanceLock::Result::HeldElsewhere);
+    editor::InstanceLock first, second;
+    EXPECT_EQ(first.Acquire(path), editor::InstanceLock::Result::Acquired);
+    EXPECT_EQ(editor::InstanceLock::HolderPid(path), static_cast<int>(getpid()));
+    EXPECT_EQ(second.Acquire(path), editor::InstanceLock::Result::HeldElsewhere);
     first.Release();
-    EXPECT_EQ(second.Acquire(path), InstanceLock::Result::Acquired);
-    InstanceLock nowhere;
-    EXPECT_EQ(nowhere.Acquire(U16(dir + "/no/such/folder/Brimwell.lock")), InstanceLock::Result::Unavailable);
+    EXPECT_EQ(second.Acquire(path), editor::InstanceLock::Result::Acquired);
+    editor::InstanceLock nowhere;
+    EXPECT_EQ(nowhere.Acquire(U16(dir + "/no/such/folder/Brimwell.lock")), editor::InstanceLock::Result::Unavailable);
     second.Release();
 }

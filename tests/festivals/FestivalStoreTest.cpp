@@ -175,7 +175,7 @@ TEST(StringHelpers, AssignWideCopyAndAnsiToWide) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.expected);
-        WideText t;
+        festivals::WideText t;
         AssignWideCopy(&t, u"previous", 0);
         AssignWideCopy(&t, c.source, c.limit);
         EXPECT_EQ(U8(t.Get()), c.expected);

@@ -142,7 +142,7 @@ TEST(ListFileKeep, NewListIsWrittenInTheAnsiForm) {
     store.AddCopy(&r);
     EXPECT_TRUE(store.HasUnsavedChanges());
     EXPECT_EQ(store.FileEncoding(), TextEncoding::NoMark);
-    const std::string text = ListFileText(store);
+    const std::string text = festivals::ListFileText(store);
     EXPECT_EQ(text, os::Utf16ToAnsi(kv::text::FromUtf8(
                         "#农历生日\n[LunarBirth]\n#公历生日\n[SolarBirth]\n#农历节日\n[Lunar]\n00000815|中秋|团圆\n"
                         "#公历节日\n[Solar]\n#农历假日\n[LunarHoliday]\n#公历假日\n[SolarHoliday]\n"

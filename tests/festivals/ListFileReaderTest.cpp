@@ -17,16 +17,16 @@ std::string Ansi(const std::string& utf8) { return os::Utf16ToAnsi(kv::text::Fro
 
 struct Skip {
     int64_t line;
-    SkipReason reason;
+    festivals::SkipReason reason;
     bool operator==(const Skip& o) const { return line == o.line && reason == o.reason; }
 };
 
-class Recorder : public ListLoadObserver {
+class Recorder : public festivals::ListLoadObserver {
 public:
-    void Skipped(int64_t line, SkipReason reason) override { skips.push_back({line, reason}); }
-    void Failed(LoadProblem problem) override { problems.push_back(problem); }
+    void Skipped(int64_t line, festivals::SkipReason reason) override { skips.push_back({line, reason}); }
+    void Failed(festivals::LoadProblem problem) override { problems.push_back(problem); }
     std::vector<Skip> skips;
-    std::vector<LoadProblem> problems;
+    std::vector<festivals::LoadProblem> problems;
 };
 
 // The file text is given in UTF-8 and read in every accepted form: ANSI,
@@ -110,7 +110,7 @@ TEST(ListFileReader, GrammarInEveryForm) {
             EXPECT_EQ(Dump(whole), c.records);
             // Byte by byte: lines and code units cut across every boundary.
             FestivalStore pieces;
-            ListFileReader reader(pieces, nullptr);
+            festivals::ListFileReader reader(pieces, nullptr);
             for (char b : f.bytes) reader.Feed(std::string_view(&b, 1));
             reader.Finish();
             EXPECT_EQ(Dump(pieces), c.records);
@@ -136,11 +136,11 @@ TEST(ListFileReader, ReportsEverySkippedLine) {
         "5|每周|x\n"
         "1|每周|x";          // 15 no line feed
     const std::vector<Skip> expected = {
-        {1, SkipReason::NoSection},          {2, SkipReason::UnknownSection},
-        {3, SkipReason::NoSection},          {4, SkipReason::HeaderWithoutBracket},
-        {9, SkipReason::FewerThanTwoBars},   {11, SkipReason::UnknownReminderWord},
-        {12, SkipReason::WeekdayOutOfRange}, {13, SkipReason::DayOfMonthOutOfRange},
-        {15, SkipReason::NoLineFeed},
+        {1, festivals::SkipReason::NoSection},          {2, festivals::SkipReason::UnknownSection},
+        {3, festivals::SkipReason::NoSection},          {4, festivals::SkipReason::HeaderWithoutBracket},
+        {9, festivals::SkipReason::FewerThanTwoBars},   {11, festivals::SkipReason::UnknownReminderWord},
+        {12, festivals::SkipReason::WeekdayOutOfRange}, {13, festivals::SkipReason::DayOfMonthOutOfRange},
+        {15, festivals::SkipReason::NoLineFeed},
     };
     for (bool utf16 : {false, true}) {
         SCOPED_TRACE(utf16 ? "UTF-16" : "ANSI");
@@ -191,7 +191,7 @@ TEST(ListFileReader, EncodingDetails) {
         Recorder rec;
         EXPECT_EQ(store.LoadBytes(c.bytes, &rec), c.loads);
         EXPECT_EQ(Dump(store), c.records);
-        EXPECT_EQ(rec.problems, std::vector<LoadProblem>{});
+        EXPECT_EQ(rec.problems, std::vector<festivals::LoadProblem>{});
     }
 }
 
@@ -200,18 +200,17 @@ TEST(FestivalStoreLoad, FilesOnDisk) {
     FestivalStore store;
     Recorder missing;
     EXPECT_FALSE(store.Load(dir.WideFile("none.txt"), &missing));
-    EXPECT_EQ(missing.problems, std::vector<LoadProblem>{LoadProblem::NotFound});
-
+    EXPECT_EQ(missing.problems, std::vector<festivals::LoadProblem>{festivals::LoadProblem::NotFound});
 
     // Found but unreadable: true, nothing added.
     mkdir(dir.File("folder.txt").c_str(), 0755);
     Recorder folder;
     EXPECT_TRUE(store.Load(dir.WideFile("folder.txt"), &folder));
-    EXPECT_EQ(folder.problems, std::vector<LoadProblem>{LoadProblem::Unreadable});
+    EXPECT_EQ(folder.problems, std::vector<festivals::LoadProblem>{festivals::LoadProblem::Unreadable});
     // A device that never ends is not read either.
     Recorder device;
     EXPECT_TRUE(store.Load(u"/dev/zero", &device));
-    EXPECT_EQ(device.problems, std::vector<LoadProblem>{LoadProblem::Unreadable});
+    EXPECT_EQ(device.problems, std::vector<festivals::LoadProblem>{festivals::LoadProblem::Unreadable});
     EXPECT_EQ(Dump(store), Records{});
 
     // Load appends; every load starts outside any section.

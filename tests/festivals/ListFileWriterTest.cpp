@@ -70,12 +70,12 @@ void Fill(FestivalStore& store) {
 
 TEST(ListFileWriter, EmptyStoreIsFourteenLines) {
     FestivalStore store;
-    EXPECT_EQ(ListFileText(store), EmptyStoreText());
+    EXPECT_EQ(festivals::ListFileText(store), EmptyStoreText());
     // All records deleted: the same.
     FestivalRecord r = Make(Solar, 2010, 1, 1, u"A", u"B");
     r.deleted = 1;
     store.AddCopy(&r);
-    EXPECT_EQ(ListFileText(store), EmptyStoreText());
+    EXPECT_EQ(festivals::ListFileText(store), EmptyStoreText());
 }
 
 TEST(ListFileWriter, RecordLines) {
@@ -104,7 +104,7 @@ TEST(ListFileWriter, RecordLines) {
             expected += kEmptyStoreLines[i];
             if (i == 2 * c.record.kind - 1) expected += c.line;
         }
-        EXPECT_EQ(ListFileText(store), expected);
+        EXPECT_EQ(festivals::ListFileText(store), expected);
     }
 }
 
@@ -136,7 +136,7 @@ TEST(ListFileWriter, NameWithBarMovesIntoDetail) {
     FestivalStore store, back;
     FestivalRecord r = Make(Solar, 2010, 1, 1, u"a|b", u"c|d");
     store.AddCopy(&r);
-    ASSERT_TRUE(back.LoadBytes(ListFileText(store)));
+    ASSERT_TRUE(back.LoadBytes(festivals::ListFileText(store)));
     EXPECT_EQ(Dump(back), std::vector<std::string>{"4 2010 1 1 <a> <b|c|d>"});
 }
 
@@ -161,7 +161,7 @@ TEST(ListFileWriter, ReplacesWithTheFilesModeAndThroughLinks) {
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     ASSERT_EQ(stat(dir.File("real.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_EQ(festtest::ReadBytes(dir.File("real.txt")), ListFileText(store));
+    EXPECT_EQ(festtest::ReadBytes(dir.File("real.txt")), festivals::ListFileText(store));
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"link.txt", "real.txt"}));
 }
 
@@ -205,7 +205,7 @@ TEST(ListFileWriter, FailureAtAnyStepKeepsTheOldFile) {
     os::SetFaultHook([&](FaultSite step, int64_t line) { return step == FaultSite::ReplaceWrite && line == lines ? EIO : 0; });
     EXPECT_TRUE(store.Save(kv::text::FromUtf8(path)));
     os::SetFaultHook({});
-    EXPECT_EQ(festtest::ReadBytes(path), ListFileText(store));
+    EXPECT_EQ(festtest::ReadBytes(path), festivals::ListFileText(store));
 }
 
 // A file without write permission is read-only for every user, root

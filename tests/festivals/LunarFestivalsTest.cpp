@@ -24,12 +24,12 @@ namespace {
 class WidgetFestivals : public ::testing::Test {
 protected:
     void SetUp() override {
-        DestroyWidgetFestivalStore();
+        widget::DestroyWidgetFestivalStore();
         widget::folder::SetOverride(kv::text::FromUtf8(dir_.Path() + "/"));
-        InstallWidgetFestivalStore();
+        widget::InstallWidgetFestivalStore();
     }
     void TearDown() override {
-        DestroyWidgetFestivalStore();
+        widget::DestroyWidgetFestivalStore();
         widget::folder::SetOverride(u"");
         LunarDate::SetConstructionHook(nullptr);
     }
@@ -43,7 +43,7 @@ protected:
         date.ToLunar();
         char16_t buffer[64];
         std::fill(std::begin(buffer), std::end(buffer), u'#');
-        const DayFestivals festivals(WidgetFestivalStore(), date);
+        const festivals::DayFestivals festivals(widget::WidgetFestivalStore(), date);
         const bool found = lunar ? festivals.LunarFestivalText(buffer, capacity, maxNames)
                                  : festivals.SolarFestivalText(buffer, capacity, maxNames);
         // Nothing written past the capacity; a touched buffer is terminated
@@ -55,7 +55,9 @@ protected:
         return found ? U8(buffer) : (buffer[0] == u'#' || buffer[0] == 0 ? "false" : "false:" + U8(buffer));
     }
     // The day's festivals in the widget's store, as it is once `date` exists.
-    static DayFestivals Festivals(const LunarDate& date) { return DayFestivals(WidgetFestivalStore(), date); }
+    static festivals::DayFestivals Festivals(const LunarDate& date) {
+        return festivals::DayFestivals(widget::WidgetFestivalStore(), date);
+    }
     festtest::TempFolder dir_;
 };
 
@@ -112,7 +114,7 @@ TEST_F(WidgetFestivals, NoListFileMeansFixedTablesAndNoCounts) {
     EXPECT_EQ(Line(2010, 2, 14, true), " 春节");
     EXPECT_EQ(Line(2010, 9, 22, true), " 中秋");
     EXPECT_EQ(Line(2010, 10, 1, false), " 国庆节");
-    EXPECT_EQ(WidgetFestivalStore(), nullptr);
+    EXPECT_EQ(widget::WidgetFestivalStore(), nullptr);
     LunarDate date(2010, 10, 1);
     date.ToLunar();
     EXPECT_EQ(Festivals(date).BirthdayCount(false), 0);
@@ -123,13 +125,13 @@ TEST_F(WidgetFestivals, NoListFileMeansFixedTablesAndNoCounts) {
     // The next LunarDate after the file appears creates the store.
     WriteList("[Solar]\n00001001|x|\n");
     LunarDate later(2010, 10, 1);
-    ASSERT_NE(WidgetFestivalStore(), nullptr);
+    ASSERT_NE(widget::WidgetFestivalStore(), nullptr);
     EXPECT_EQ(Line(2010, 10, 1, false), " x");
 
     // A reload that finds no file leaves an empty store in place.
     unlink(dir_.File("sys_festivals.txt").c_str());
-    EXPECT_FALSE(ReloadWidgetFestivalStore());
-    ASSERT_NE(WidgetFestivalStore(), nullptr);
+    EXPECT_FALSE(widget::ReloadWidgetFestivalStore());
+    ASSERT_NE(widget::WidgetFestivalStore(), nullptr);
     EXPECT_EQ(Line(2010, 10, 1, false), " 国庆节");
 }
 
@@ -185,7 +187,7 @@ TEST_F(WidgetFestivals, BirthdaysAndReminders) {
         SCOPED_TRACE(c.name);
         LunarDate date(c.y, c.m, c.d);
         date.ToLunar();
-        const DayFestivals festivals = Festivals(date);
+        const festivals::DayFestivals festivals = Festivals(date);
         EXPECT_EQ(festivals.BirthdayCount(false), c.solarBirths);
         EXPECT_EQ(festivals.ReminderCount(Weekly), c.weekly);
         EXPECT_EQ(festivals.ReminderCount(Monthly), c.monthly);
@@ -195,7 +197,7 @@ TEST_F(WidgetFestivals, BirthdaysAndReminders) {
     }
     LunarDate date(2010, 10, 10);
     date.ToLunar();
-    const DayFestivals festivals = Festivals(date);
+    const festivals::DayFestivals festivals = Festivals(date);
     ASSERT_NE(festivals.BirthdayAt(1, false), nullptr);
     EXPECT_EQ(U8(festivals.BirthdayAt(1, false)->detail), "c");
     EXPECT_EQ(festivals.BirthdayAt(2, false), nullptr);
@@ -222,11 +224,11 @@ TEST(LunarDateHook, NoHookNoStore) {
     widget::folder::SetOverride(kv::text::FromUtf8(dir.Path() + "/"));
     LunarDate::SetConstructionHook(nullptr);
     LunarDate date(2010, 10, 1);
-    EXPECT_EQ(WidgetFestivalStore(), nullptr);
-    InstallWidgetFestivalStore();
+    EXPECT_EQ(widget::WidgetFestivalStore(), nullptr);
+    widget::InstallWidgetFestivalStore();
     LunarDate later(2010, 10, 1);
-    EXPECT_NE(WidgetFestivalStore(), nullptr);
-    DestroyWidgetFestivalStore();
+    EXPECT_NE(widget::WidgetFestivalStore(), nullptr);
+    widget::DestroyWidgetFestivalStore();
     LunarDate::SetConstructionHook(nullptr);
     widget::folder::SetOverride(u"");
 }

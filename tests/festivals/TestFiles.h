@@ -49,7 +49,7 @@ inline std::string U8(const char16_t* text) { return text ? kv::text::ToUtf8(tex
 // name|reminderKind detail".
 inline std::vector<std::string> Dump(const FestivalStore& store) {
     std::vector<std::string> out;
-    for (int32_t k = kFirstKind; k <= kLastKind; ++k) {
+    for (int32_t k = festivals::kFirstKind; k <= festivals::kLastKind; ++k) {
         for (unsigned i = 0; i < store.ListCount(k); ++i) {
             const FestivalRecord* r = store.ListAt(k, i);
             std::ostringstream s;

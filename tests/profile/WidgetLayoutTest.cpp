@@ -26,9 +26,7 @@ const std::string kExpectedFirstStart = ReadBytes(ML_SOURCE_DIR "/tests/profile/
 std::u16string IniPath(const TempDir& dir) { return dir.File16("widgetcalendar.ini"); }
 std::string IniFile(const TempDir& dir) { return dir.File("widgetcalendar.ini"); }
 
-std::string Name(const profile::ProfileSetting* s) {
-    return kv::text::ToUtf8(s->Section()) + "." + kv::text::ToUtf8(s->Key());
-}
+std::string Name(const ProfileSetting* s) { return kv::text::ToUtf8(s->Section()) + "." + kv::text::ToUtf8(s->Key()); }
 
 // Restores batching however a test ends.
 struct BatchSwitch {

@@ -23,12 +23,12 @@ std::string ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-struct SkipLog : ListLoadObserver {
+struct SkipLog : festivals::ListLoadObserver {
     std::vector<std::string> problems;
-    void Skipped(int64_t line, SkipReason reason) override {
-        problems.push_back("line " + std::to_string(line) + ": " + SkipReasonText(reason));
+    void Skipped(int64_t line, festivals::SkipReason reason) override {
+        problems.push_back("line " + std::to_string(line) + ": " + festivals::SkipReasonText(reason));
     }
-    void Failed(LoadProblem problem) override { problems.push_back(LoadProblemText(problem)); }
+    void Failed(festivals::LoadProblem problem) override { problems.push_back(festivals::LoadProblemText(problem)); }
 };
 
 // Number of "%d" in `text`; -1 when it holds any other '%' sequence.
@@ -65,7 +65,7 @@ TEST_F(SampleList, EveryDataLineBecomesARecord) {
     EXPECT_EQ(start, bytes.size()) << "the last line must end with a line feed";
 
     unsigned records = 0;
-    for (int32_t kind = kFirstKind; kind <= kLastKind; ++kind) records += store.ListCount(kind);
+    for (int32_t kind = festivals::kFirstKind; kind <= festivals::kLastKind; ++kind) records += store.ListCount(kind);
     EXPECT_EQ(records, dataLines);
     EXPECT_GE(records, 20u);
 }

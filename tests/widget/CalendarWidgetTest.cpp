@@ -21,9 +21,11 @@ bool IsChild(const UiWin* parent, const UiWin* child) {
 
 std::string StoredRequest() {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kWidgetRegistryKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return "no key";
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, handshake::kWidgetRegistryKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return "no key";
     DWORD type = 0, value = 0, size = 4;
-    const LONG rc = RegQueryValueExW(key, kRefreshRequestValue, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+    const LONG rc =
+        RegQueryValueExW(key, handshake::kRefreshRequestValue, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
     RegCloseKey(key);
     if (rc != ERROR_SUCCESS) return "absent";
     return std::to_string(value);
@@ -238,11 +240,11 @@ TEST(CalendarWidget, RefreshRequestWhileBrowsingWaitsForTheBrowseToEnd) {
     WriteBytes(h.root.WidgetFolder() + "/sys_festivals.txt", os::Utf16ToAnsi(kv::text::FromUtf8("[Solar]\n")));
     ASSERT_TRUE(RequestWidgetRefresh());
     h.Tick(9);
-    EXPECT_EQ(StoredRequest(), std::to_string(kRefreshRequestMarker));  // not polled while browsing
+    EXPECT_EQ(StoredRequest(), std::to_string(handshake::kRefreshRequestMarker));  // not polled while browsing
     EXPECT_EQ(h.Text(widget::day::kDay), "20");
     h.Tick();  // the tenth tick ends the browse and resets the day number
     EXPECT_EQ(h.widget->browseTicks, 0);
-    EXPECT_EQ(StoredRequest(), std::to_string(kRefreshRequestMarker));
+    EXPECT_EQ(StoredRequest(), std::to_string(handshake::kRefreshRequestMarker));
     h.Tick();  // the first tick in today mode acts on it
     EXPECT_EQ(StoredRequest(), "0");
     EXPECT_EQ(h.Text(widget::day::kDay), "20");  // forced refresh keeps the shown date

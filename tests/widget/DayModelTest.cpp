@@ -12,12 +12,12 @@ namespace {
 class DayModelTest : public ::testing::Test {
 protected:
     void SetUp() override { widgettest::InstallList(root, widgettest::kFixtureList); }
-    void TearDown() override { DestroyWidgetFestivalStore(); }
+    void TearDown() override { widget::DestroyWidgetFestivalStore(); }
 
     // The widget's store as the day's LunarDate leaves it.
     static FestivalStore* Store() {
-        EnsureWidgetFestivalStore();
-        return WidgetFestivalStore();
+        widget::EnsureWidgetFestivalStore();
+        return widget::WidgetFestivalStore();
     }
     static DayView Day(int y, int m, int d, const DayStyle& style = DayStyle{}) {
         return ComputeDay(Store(), y, m, d, style);
@@ -197,13 +197,13 @@ TEST_F(DayModelTest, DayMenusListEntriesWithAgesAndDays) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " " << c.y << "-" << c.m << "-" << c.d);
         DayMenu menu;
-        ASSERT_TRUE(BuildDayMenu(Store(), c.kind, c.y, c.m, c.d, DayRules{}, &menu));
+        ASSERT_TRUE(BuildDayMenu(Store(), c.kind, c.y, c.m, c.d, festivals::DayRules{}, &menu));
         EXPECT_EQ(U8(menu.title), c.title);
         EXPECT_EQ(Items(menu), c.items);
     }
     DayMenu menu;
-    EXPECT_FALSE(BuildDayMenu(Store(), 6, 2010, 2, 14, DayRules{}, &menu));
-    EXPECT_FALSE(BuildDayMenu(Store(), -1, 2010, 2, 14, DayRules{}, &menu));
+    EXPECT_FALSE(BuildDayMenu(Store(), 6, 2010, 2, 14, festivals::DayRules{}, &menu));
+    EXPECT_FALSE(BuildDayMenu(Store(), -1, 2010, 2, 14, festivals::DayRules{}, &menu));
     EXPECT_TRUE(menu.items.empty());
 }
 
@@ -215,7 +215,7 @@ TEST_F(DayModelTest, MenuTextIsBoundedAndNeverReadsMissingArguments) {
     detail += std::string(100, 'x');
     widgettest::InstallList(root, "[SolarRemind]\n20100221|倒计|" + detail + "\n");
     DayMenu menu;
-    ASSERT_TRUE(BuildDayMenu(Store(), kCountDownIcon, 2010, 2, 14, DayRules{}, &menu));
+    ASSERT_TRUE(BuildDayMenu(Store(), kCountDownIcon, 2010, 2, 14, festivals::DayRules{}, &menu));
     ASSERT_EQ(menu.items.size(), 1u);
     const std::u16string& t = menu.items[0].text;
     EXPECT_EQ(t.size(), 199u);
@@ -249,11 +249,11 @@ struct Shown {
     int count;
     std::vector<std::string> items;  // menu texts without identifiers
 };
-Shown ShownOn(int kind, int y, int m, int d, const DayRules& rules = DayRules{}) {
+Shown ShownOn(int kind, int y, int m, int d, const festivals::DayRules& rules = festivals::DayRules{}) {
     DayStyle style;
     style.rules = rules;
-    EnsureWidgetFestivalStore();
-    FestivalStore* store = WidgetFestivalStore();
+    widget::EnsureWidgetFestivalStore();
+    FestivalStore* store = widget::WidgetFestivalStore();
     Shown s;
     s.count = ComputeDay(store, y, m, d, style).iconCount[kind];
     DayMenu menu;
@@ -289,11 +289,12 @@ TEST_F(DayModelTest, BirthdaysWithoutAYearShowNoAge) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.kind);
-        for (const DayRules::AgeStyle age : {DayRules::kNominalAge, DayRules::kCompletedYears}) {
-            DayRules rules;
+        for (const festivals::DayRules::AgeStyle age :
+             {festivals::DayRules::kNominalAge, festivals::DayRules::kCompletedYears}) {
+            festivals::DayRules rules;
             rules.age = age;
             const Shown s = ShownOn(c.kind, 2010, 2, 14, rules);
-            if (age == DayRules::kNominalAge) {
+            if (age == festivals::DayRules::kNominalAge) {
                 EXPECT_EQ(s.items, c.items);
             } else {
                 EXPECT_EQ(s.items.size(), c.items.size());
@@ -376,16 +377,16 @@ TEST_F(DayModelTest, RulesForMissingDaysAndAges) {
                             "[SolarRemind]\n"
                             "31|每月|月底结账\n"
                             "30|每月|三十号\n");
-    DayRules onlyThatDay, lastDay, completed, both;
-    lastDay.missingDay = DayRules::kLastDayOfMonth;
-    completed.age = DayRules::kCompletedYears;
-    both.missingDay = DayRules::kLastDayOfMonth;
-    both.age = DayRules::kCompletedYears;
+    festivals::DayRules onlyThatDay, lastDay, completed, both;
+    lastDay.missingDay = festivals::DayRules::kLastDayOfMonth;
+    completed.age = festivals::DayRules::kCompletedYears;
+    both.missingDay = festivals::DayRules::kLastDayOfMonth;
+    both.age = festivals::DayRules::kCompletedYears;
     const struct {
         const char* why;
         int kind;
         int y, m, d;
-        DayRules rules;
+        festivals::DayRules rules;
         std::vector<std::string> items;
     } kCases[] = {
         // Lunar 2-30: 2010's second month has 29 days (2-29 = 2010-04-13);
@@ -425,20 +426,21 @@ TEST_F(DayModelTest, RulesForMissingDaysAndAges) {
 // The exported functions agree with the menus: one record, one age.
 TEST_F(DayModelTest, RuleFunctionsGiveTheMenusAges) {
     widgettest::InstallList(root, "[SolarBirth]\n20000229|闰日|%d\n");
-    EnsureWidgetFestivalStore();
-    DayRules rules;
-    rules.missingDay = DayRules::kLastDayOfMonth;
-    rules.age = DayRules::kCompletedYears;
+    widget::EnsureWidgetFestivalStore();
+    festivals::DayRules rules;
+    rules.missingDay = festivals::DayRules::kLastDayOfMonth;
+    rules.age = festivals::DayRules::kCompletedYears;
     LunarDate day(2013, 2, 28);
     day.ToLunar();
-    const std::vector<DueRecord> due = BirthdaysDue(WidgetFestivalStore(), day, false, rules);
+    const std::vector<festivals::DueRecord> due =
+        festivals::BirthdaysDue(widget::WidgetFestivalStore(), day, false, rules);
     ASSERT_EQ(due.size(), 1u);
     int32_t age = 0;
-    ASSERT_TRUE(BirthdayAge(*due[0].record, false, day, rules, &age));
+    ASSERT_TRUE(festivals::BirthdayAge(*due[0].record, false, day, rules, &age));
     EXPECT_EQ(age, 13);
-    EXPECT_EQ(DayRules::FromValues(1, 1).missingDay, DayRules::kLastDayOfMonth);
-    EXPECT_EQ(DayRules::FromValues(2, -1).missingDay, DayRules::kOnlyOnTheDay);
-    EXPECT_EQ(DayRules::FromValues(2, -1).age, DayRules::kNominalAge);
+    EXPECT_EQ(festivals::DayRules::FromValues(1, 1).missingDay, festivals::DayRules::kLastDayOfMonth);
+    EXPECT_EQ(festivals::DayRules::FromValues(2, -1).missingDay, festivals::DayRules::kOnlyOnTheDay);
+    EXPECT_EQ(festivals::DayRules::FromValues(2, -1).age, festivals::DayRules::kNominalAge);
 }
 
 TEST(DayModelClock, TwoDigits) {

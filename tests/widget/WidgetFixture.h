@@ -65,8 +65,8 @@ inline std::string ProfileBytes(const std::string& utf8) {
 inline void InstallList(const TempRoot& root, const std::string& utf8) {
     WriteBytes(root.WidgetFolder() + "/sys_festivals.txt", os::Utf16ToAnsi(kv::text::FromUtf8(utf8)));
     widget::folder::SetOverride(u"\\Widgets\\Moonleaf\\");
-    InstallWidgetFestivalStore();
-    DestroyWidgetFestivalStore();
+    widget::InstallWidgetFestivalStore();
+    widget::DestroyWidgetFestivalStore();
 }
 
 // No list in the widget folder: the store stays absent.
@@ -74,8 +74,8 @@ inline void RemoveList(const TempRoot& root) {
     std::error_code ec;
     std::filesystem::remove(root.WidgetFolder() + "/sys_festivals.txt", ec);
     widget::folder::SetOverride(u"\\Widgets\\Moonleaf\\");
-    InstallWidgetFestivalStore();
-    DestroyWidgetFestivalStore();
+    widget::InstallWidgetFestivalStore();
+    widget::DestroyWidgetFestivalStore();
 }
 
 inline std::string U8(const std::u16string& s) { return kv::text::ToUtf8(s); }

@@ -57,18 +57,18 @@ public:
     ~WidgetHarness() {
         delete widget;
         fx.reset();
-        DestroyWidgetFestivalStore();
+        widget::DestroyWidgetFestivalStore();
         widget::folder::SetOverride(u"");
     }
 
     // The shell's record of the installed, shown widget.
     static void InstallRegistryKey() {
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kWidgetRegistryKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                  &key, nullptr),
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, handshake::kWidgetRegistryKey, 0, nullptr, 0, KEY_ALL_ACCESS,
+                                  nullptr, &key, nullptr),
                   ERROR_SUCCESS);
         DWORD zero = 0;
-        RegSetValueExW(key, kHiddenValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero), 4);
+        RegSetValueExW(key, handshake::kHiddenValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero), 4);
         RegCloseKey(key);
     }
 

@@ -49,8 +49,8 @@ int RunDays(int argc, char** argv) {
         "date\tweekday\tlunar_year\tlunar_month\tlunar_day\tleap\tmonth_slot\tmonth_name\tday_name\t"
         "year_ganzhi\tzodiac\tmonth_ganzhi\tday_ganzhi\tterm1_day\tterm1_name\tterm2_day\tterm2_name\n";
     const int32_t last = DayNumber(to);
-    SystemTime cursor{static_cast<uint16_t>(from.year), static_cast<uint16_t>(from.month), 0,
-                      static_cast<uint16_t>(from.day)};
+    calendar::SystemTime cursor{static_cast<uint16_t>(from.year), static_cast<uint16_t>(from.month), 0,
+                                static_cast<uint16_t>(from.day)};
     // One day object, re-aimed at each date: its constructor looks for the
     // festival list (a file access each time while there is none), which
     // these columns do not need.

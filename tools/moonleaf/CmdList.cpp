@@ -20,16 +20,16 @@
 
 namespace {
 
-class SkipList : public ListLoadObserver {
+class SkipList : public festivals::ListLoadObserver {
 public:
-    void Skipped(int64_t line, SkipReason reason) override { skips.push_back({line, reason}); }
-    void Failed(LoadProblem p) override {
+    void Skipped(int64_t line, festivals::SkipReason reason) override { skips.push_back({line, reason}); }
+    void Failed(festivals::LoadProblem p) override {
         failed = true;
         problem = p;
     }
-    std::vector<std::pair<int64_t, SkipReason>> skips;
+    std::vector<std::pair<int64_t, festivals::SkipReason>> skips;
     bool failed = false;
-    LoadProblem problem = LoadProblem::NotFound;
+    festivals::LoadProblem problem = festivals::LoadProblem::NotFound;
 };
 
 std::string Utf8(const char16_t* text) { return text ? kv::text::ToUtf8(text) : std::string(); }
@@ -66,27 +66,28 @@ int RunList(int argc, char** argv) {
     FestivalStore store;
     SkipList observer;
     store.Load(filePath, &observer);
-    for (int32_t k = kFirstKind; k <= kLastKind; ++k) {
-        const std::string kind = Utf8(SectionName(k));
+    for (int32_t k = festivals::kFirstKind; k <= festivals::kLastKind; ++k) {
+        const std::string kind = Utf8(festivals::SectionName(k));
         for (unsigned i = 0; i < store.ListCount(k); ++i) {
             const FestivalRecord* r = store.ListAt(k, i);
-            const std::string nameOrWord = Utf8(k == SolarRemind ? ReminderWord(r->reminderKind) : r->name.Get());
+            const std::string nameOrWord =
+                Utf8(k == SolarRemind ? festivals::ReminderWord(r->reminderKind) : r->name.Get());
             std::printf("record\t%s\t%d\t%d\t%d\t%s\t%s\n", kind.c_str(), r->year, r->month, r->day,
                         nameOrWord.c_str(), Utf8(r->detail.Get()).c_str());
         }
     }
     for (const auto& [line, reason] : observer.skips)
-        std::printf("skipped\t%lld\t%s\n", static_cast<long long>(line), SkipReasonText(reason));
-    if (store.Image().present) std::printf("encoding\t%s\n", TextEncodingName(store.FileEncoding()));
+        std::printf("skipped\t%lld\t%s\n", static_cast<long long>(line), festivals::SkipReasonText(reason));
+    if (store.Image().present) std::printf("encoding\t%s\n", festivals::TextEncodingName(store.FileEncoding()));
     if (observer.failed) {
-        std::printf("error\t%s\n", LoadProblemText(observer.problem));
+        std::printf("error\t%s\n", festivals::LoadProblemText(observer.problem));
         std::fflush(stdout);
         return 1;
     }
     if (out) {
         // Written where asked; a link there is followed (unless it would
         // carry a write below the device root out of it).
-        if (os::FileResult r = SaveListFile(store, outPath); !r) {
+        if (os::FileResult r = festivals::SaveListFile(store, outPath); !r) {
             std::fflush(stdout);
             std::fprintf(stderr, "moonleaf list: cannot write %s: %s\n", out,
                          (r.path == out ? r.Reason() : r.Message()).c_str());

@@ -48,7 +48,7 @@ int RunSkin(int argc, char** argv) {
                      "moonleaf skin: warning: '%s' is not a UTF-16 profile (no FF FE mark) "
                      "or cannot be read; the defaults are shown and nothing was written\n",
                      os::MapPath(path).c_str());
-    for (const profile::ProfileSetting* s : layout.Bindings()) {
+    for (const ProfileSetting* s : layout.Bindings()) {
         std::string value = s->IsString() ? kv::text::ToUtf8(s->StringValue())
                                           : std::to_string(s->IntValue());
         std::printf("%s.%s=%s\n", kv::text::ToUtf8(s->Section()).c_str(),

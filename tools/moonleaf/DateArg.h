@@ -22,7 +22,7 @@ inline bool ParseDateArg(const char* text, SolarDate* date) {
             v[part] = v[part] * 10 + (*p - '0');
         }
     }
-    if (*p != '\0' || !IsValidSolarDate(v[0], v[1], v[2])) return false;
+    if (*p != '\0' || !calendar::IsValidSolarDate(v[0], v[1], v[2])) return false;
     *date = {v[0], v[1], v[2], WeekdayOf(v[0], v[1], v[2])};
     return true;
 }

@@ -74,25 +74,33 @@ bool HasNumber(const char16_t* detail) {
 // A birthday's menu line: the detail with the age filled in; the name alone
 // for an empty detail; without a year (no age) the name followed by 生日 in
 // place of a detail that would show a number.
-std::u16string BirthdayText(const FestivalRecord& r, bool lunar, const LunarDate& day, const DayRules& rules) {
+std::u16string BirthdayText(const FestivalRecord& r, bool lunar, const LunarDate& day,
+                            const festivals::DayRules& rules) {
     const char16_t* detail = r.detail.Get();
     const char16_t* name = r.name.Get() ? r.name.Get() : u"";
     if (!detail || !*detail) return CutToMenuItem(name);
     int32_t age = 0;
-    if (BirthdayAge(r, lunar, day, rules, &age)) return DetailWithNumber(detail, age);
+    if (festivals::BirthdayAge(r, lunar, day, rules, &age)) return DetailWithNumber(detail, age);
     if (HasNumber(detail)) return CutToMenuItem(std::u16string(name) + u"生日");
     return PlainDetail(detail);
 }
 
 // The records icon `kind` counts and lists on the day.
-std::vector<DueRecord> DueFor(FestivalStore* store, int kind, const LunarDate& day, const DayRules& rules) {
+std::vector<festivals::DueRecord> DueFor(FestivalStore* store, int kind, const LunarDate& day,
+                                         const festivals::DayRules& rules) {
     switch (kind) {
-        case kLunarBirthdayIcon: return BirthdaysDue(store, day, true, rules);
-        case kSolarBirthdayIcon: return BirthdaysDue(store, day, false, rules);
-        case kWeeklyReminderIcon: return RemindersDue(store, day, Weekly, rules);
-        case kMonthlyReminderIcon: return RemindersDue(store, day, Monthly, rules);
-        case kCountDownIcon: return RemindersDue(store, day, CountDown, rules);
-        case kCountUpIcon: return RemindersDue(store, day, CountUp, rules);
+        case kLunarBirthdayIcon:
+            return festivals::BirthdaysDue(store, day, true, rules);
+        case kSolarBirthdayIcon:
+            return festivals::BirthdaysDue(store, day, false, rules);
+        case kWeeklyReminderIcon:
+            return festivals::RemindersDue(store, day, Weekly, rules);
+        case kMonthlyReminderIcon:
+            return festivals::RemindersDue(store, day, Monthly, rules);
+        case kCountDownIcon:
+            return festivals::RemindersDue(store, day, CountDown, rules);
+        case kCountUpIcon:
+            return festivals::RemindersDue(store, day, CountUp, rules);
         default: return {};
     }
 }
@@ -124,7 +132,7 @@ DayView ComputeDay(FestivalStore* store, int32_t year, int32_t month, int32_t da
     LunarDate lunar(year, month, day);
     lunar.ToLunar();
     v.lunarKnown = lunar.IsConverted();
-    const DayFestivals festivals(store, lunar);
+    const festivals::DayFestivals festivals(store, lunar);
 
     if (v.lunarKnown) {
         uint8_t branch = 0;
@@ -160,8 +168,8 @@ DayView ComputeDay(FestivalStore* store, int32_t year, int32_t month, int32_t da
     return v;
 }
 
-bool BuildDayMenu(FestivalStore* store, int kind, int32_t year, int32_t month, int32_t day, const DayRules& rules,
-                  DayMenu* menu) {
+bool BuildDayMenu(FestivalStore* store, int kind, int32_t year, int32_t month, int32_t day,
+                  const festivals::DayRules& rules, DayMenu* menu) {
     static const char16_t* const kTitles[kIconCount] = {
         u"农历生日", u"公历生日", u"提醒", u"提醒", u"倒计时", u"顺计时",
     };
@@ -171,7 +179,7 @@ bool BuildDayMenu(FestivalStore* store, int kind, int32_t year, int32_t month, i
 
     LunarDate lunar(year, month, day);
     lunar.ToLunar();
-    for (const DueRecord& due : DueFor(store, kind, lunar, rules)) {
+    for (const festivals::DueRecord& due : DueFor(store, kind, lunar, rules)) {
         const FestivalRecord& r = *due.record;
         std::u16string text;
         switch (kind) {
@@ -185,7 +193,7 @@ bool BuildDayMenu(FestivalStore* store, int kind, int32_t year, int32_t month, i
                 break;
             default: {
                 int32_t days = 0;
-                ReminderDays(r, lunar.solar, &days);
+                festivals::ReminderDays(r, lunar.solar, &days);
                 text = DetailWithNumber(r.detail.Get(), days);
                 break;
             }

@@ -57,7 +57,7 @@ struct DayStyle {
     uint32_t weekdayColor = WidgetLayout::kWhite;     // Day/Color1
     uint32_t weekendColor = WidgetLayout::kLightRed;  // Day/Color2
     bool iconShown[kIconCount] = {true, true, true, true, true, true};
-    DayRules rules;                     // [Rules]: missing days and ages
+    festivals::DayRules rules;  // [Rules]: missing days and ages
 };
 DayStyle StyleFromLayout(const WidgetLayout& layout);
 
@@ -100,8 +100,8 @@ struct DayMenu {
 // their name when the detail is empty, and without a birth year the name
 // followed by 生日 instead of a detail with a number. False (and an empty
 // menu) for a kind outside 0..5.
-bool BuildDayMenu(FestivalStore* store, int kind, int32_t year, int32_t month, int32_t day, const DayRules& rules,
-                  DayMenu* menu);
+bool BuildDayMenu(FestivalStore* store, int kind, int32_t year, int32_t month, int32_t day,
+                  const festivals::DayRules& rules, DayMenu* menu);
 
 // The clock lines: hour and minute as two digits.
 std::u16string ClockText(int value);

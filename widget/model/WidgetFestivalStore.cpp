@@ -6,6 +6,8 @@
 #include "festivals/FestivalStore.h"
 #include "widget/model/WidgetFolder.h"
 
+namespace widget {
+
 namespace {
 
 FestivalStore* g_store = nullptr;
@@ -43,3 +45,5 @@ void DestroyWidgetFestivalStore() {
     delete g_store;
     g_store = nullptr;
 }
+
+}  // namespace widget

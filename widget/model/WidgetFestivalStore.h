@@ -7,6 +7,8 @@
 
 class FestivalStore;
 
+namespace widget {
+
 // Makes every LunarDate constructed from now on create the store when it is
 // absent. The widget calls it once it exists; calling it again is harmless.
 void InstallWidgetFestivalStore();
@@ -20,3 +22,5 @@ FestivalStore* WidgetFestivalStore();
 bool ReloadWidgetFestivalStore();
 // Destroys the store (library unload, tests); the hook stays installed.
 void DestroyWidgetFestivalStore();
+
+}  // namespace widget

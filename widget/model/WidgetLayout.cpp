@@ -57,20 +57,19 @@ void WidgetLayout::ClearOwn() {
     width.Clear();
     height.Clear();
     doubleClick.Clear();
-    rules = DayRules{};
+    rules = festivals::DayRules{};
     bindings.clear();
 }
 
-DayRules WidgetLayout::ReadRules(const char16_t* path) {
-    int32_t missingDay = DayRules::kOnlyOnTheDay;
-    int32_t age = DayRules::kNominalAge;
-    if (!profile::ProfileReadInt(u"Rules", u"MissingDay", &missingDay, path)) missingDay = DayRules::kOnlyOnTheDay;
-    if (!profile::ProfileReadInt(u"Rules", u"Age", &age, path)) age = DayRules::kNominalAge;
-    return DayRules::FromValues(missingDay, age);
+festivals::DayRules WidgetLayout::ReadRules(const char16_t* path) {
+    int32_t missingDay = festivals::DayRules::kOnlyOnTheDay;
+    int32_t age = festivals::DayRules::kNominalAge;
+    if (!ProfileReadInt(u"Rules", u"MissingDay", &missingDay, path)) missingDay = festivals::DayRules::kOnlyOnTheDay;
+    if (!ProfileReadInt(u"Rules", u"Age", &age, path)) age = festivals::DayRules::kNominalAge;
+    return festivals::DayRules::FromValues(missingDay, age);
 }
 
-void WidgetLayout::Bind(profile::ProfileSetting& s, const char16_t* section, const char16_t* key,
-                        int32_t def) {
+void WidgetLayout::Bind(ProfileSetting& s, const char16_t* section, const char16_t* key, int32_t def) {
     s.BindInt(section, key, def);
     bindings.push_back(&s);
 }

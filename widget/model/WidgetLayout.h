@@ -27,7 +27,7 @@ constexpr int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo 
 // Color (Day: Color1, Color2), Alignment, Weight, Show. Outside Day the
 // second colour stays unbound.
 struct TextLayout {
-    profile::ProfileSetting x, y, w, h, fontSize, color, color2, alignment, weight, show;
+    ProfileSetting x, y, w, h, fontSize, color, color2, alignment, weight, show;
 
     int32_t X() const { return widget::skin::Clamp(x.IntValue(), -widget::skin::kMaxPlace, widget::skin::kMaxPlace); }
     int32_t Y() const { return widget::skin::Clamp(y.IntValue(), -widget::skin::kMaxPlace, widget::skin::kMaxPlace); }
@@ -46,7 +46,7 @@ struct TextLayout {
 
 // The integer keys of one picture: X, Y, W, H, Show.
 struct ImageLayout {
-    profile::ProfileSetting x, y, w, h, show;
+    ProfileSetting x, y, w, h, show;
 
     int32_t X() const { return widget::skin::Clamp(x.IntValue(), -widget::skin::kMaxPlace, widget::skin::kMaxPlace); }
     int32_t Y() const { return widget::skin::Clamp(y.IntValue(), -widget::skin::kMaxPlace, widget::skin::kMaxPlace); }
@@ -55,7 +55,7 @@ struct ImageLayout {
     bool Shown() const { return show.IntValue() != 0; }
 };
 
-class WidgetLayout : public profile::SettingsProfile {
+class WidgetLayout : public SettingsProfile {
 public:
     static constexpr const char16_t* kFileName = u"widgetcalendar.ini";
     // Event icons, kinds 0..5 (widget::day::IconKind).
@@ -76,7 +76,7 @@ public:
     void LoadSettings() override;
 
     // Every bound setting in binding order, the base's Config/iniVersion first.
-    const std::vector<const profile::ProfileSetting*>& Bindings() const { return bindings; }
+    const std::vector<const ProfileSetting*>& Bindings() const { return bindings; }
 
     int32_t Width() const { return width.IntValue(); }
     int32_t Height() const { return height.IntValue(); }
@@ -97,24 +97,24 @@ public:
     TextLayout solarHoliday;       // SolarHoliday: lunar festival names
     ImageLayout icons[kIconCount]; // LunarBirthdayIcon .. CountUpIcon
     TextLayout clock[kClockParts]; // ClockHour, ClockMinute, ClockColon
-    profile::ProfileSetting width;        // Widget/Width, grid cells
-    profile::ProfileSetting height;       // Widget/Height, grid cells
-    profile::ProfileSetting doubleClick;  // Widget/DoubleClick, program path
+    ProfileSetting width;  // Widget/Width, grid cells
+    ProfileSetting height;  // Widget/Height, grid cells
+    ProfileSetting doubleClick;  // Widget/DoubleClick, program path
     // [Rules] MissingDay and Age: read when the file has them, never bound
     // and so never written; the defaults otherwise.
-    DayRules rules;
+    festivals::DayRules rules;
 
     // The [Rules] of the profile at `path` (device, native or relative), read
     // without writing anything; the defaults for keys or a file that are not
     // there. The calendar export reads the widget's rules through this.
-    static DayRules ReadRules(const char16_t* path);
+    static festivals::DayRules ReadRules(const char16_t* path);
 
 private:
-    void Bind(profile::ProfileSetting& s, const char16_t* section, const char16_t* key, int32_t def);
+    void Bind(ProfileSetting& s, const char16_t* section, const char16_t* key, int32_t def);
     void BindText(TextLayout& t, const char16_t* section, int32_t x, int32_t y, int32_t w, int32_t h,
                   int32_t fontSize, int32_t color, int32_t alignment, int32_t show);
     void BindImage(ImageLayout& i, const char16_t* section, int32_t x, int32_t y, int32_t w, int32_t h);
     void ClearOwn();
 
-    std::vector<const profile::ProfileSetting*> bindings;
+    std::vector<const ProfileSetting*> bindings;
 };

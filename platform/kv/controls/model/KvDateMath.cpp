@@ -5,5 +5,5 @@
 int MaxDaysInMonth(int month, int year) {
     if (month < 1) month = 1;
     if (month > 12) month = 12;
-    return MonthLength(year, month);
+    return calendar::MonthLength(year, month);
 }
