@@ -89,18 +89,12 @@ std::u16string BirthdayText(const FestivalRecord& r, bool lunar, const LunarDate
 std::vector<festivals::DueRecord> DueFor(FestivalStore* store, int kind, const LunarDate& day,
                                          const festivals::DayRules& rules) {
     switch (kind) {
-        case kLunarBirthdayIcon:
-            return festivals::BirthdaysDue(store, day, true, rules);
-        case kSolarBirthdayIcon:
-            return festivals::BirthdaysDue(store, day, false, rules);
-        case kWeeklyReminderIcon:
-            return festivals::RemindersDue(store, day, Weekly, rules);
-        case kMonthlyReminderIcon:
-            return festivals::RemindersDue(store, day, Monthly, rules);
-        case kCountDownIcon:
-            return festivals::RemindersDue(store, day, CountDown, rules);
-        case kCountUpIcon:
-            return festivals::RemindersDue(store, day, CountUp, rules);
+        case kLunarBirthdayIcon: return festivals::BirthdaysDue(store, day, true, rules);
+        case kSolarBirthdayIcon: return festivals::BirthdaysDue(store, day, false, rules);
+        case kWeeklyReminderIcon: return festivals::RemindersDue(store, day, Weekly, rules);
+        case kMonthlyReminderIcon: return festivals::RemindersDue(store, day, Monthly, rules);
+        case kCountDownIcon: return festivals::RemindersDue(store, day, CountDown, rules);
+        case kCountUpIcon: return festivals::RemindersDue(store, day, CountUp, rules);
         default: return {};
     }
 }
