@@ -105,7 +105,6 @@ void Sync(CalDavClient& client, const std::vector<CalendarEvent>& events, SyncSt
         report->listError = listing.transportOk && listing.error.empty() ? Describe(listing)
                             : listing.transportOk ? Describe(listing) + ": " + listing.error
                                                   : listing.error;
-        report->listStatus = listing.transportOk ? listing.status : 0;
         report->requests = client.Requests();
         return;
     }

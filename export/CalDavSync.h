@@ -54,7 +54,6 @@ struct SyncReport {
     int requests = 0, writes = 0;
     bool listed = false;       // false: the collection could not be listed, nothing was sent
     std::string listError;
-    long listStatus = 0;
 };
 
 // The resource name of an event ("<uid>.ics").

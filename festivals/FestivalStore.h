@@ -32,7 +32,6 @@ struct ListFileImage {
     bool present = false;  // a file was loaded or saved
     TextEncoding encoding = TextEncoding::NoMark;
     std::string bytes;     // the whole file, mark included
-    size_t markLength = 0;
     std::vector<ListLine> lines;
     // Per kind, record index -> its line in `lines`; -1 (or past the end)
     // for records added since.

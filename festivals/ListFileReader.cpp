@@ -142,7 +142,6 @@ void ListFileReader::Decide(bool atEnd) {
     pending_.erase(0, mark);
     pendingOffset_ = mark;
     if (store_.keepImage_) {
-        store_.image_.markLength = mark;
         store_.image_.encoding = encoding_;
     }
 }

@@ -75,7 +75,6 @@ public:
     std::string Build() {
         const std::string_view mark = TextEncodingMark(encoding_);
         out_.append(mark);
-        if (next_) next_->markLength = mark.size();
         if (old_.lines.empty()) {
             // A new (or empty) list: every section in table order.
             for (int32_t k = kFirstKind; k <= kLastKind; ++k) {

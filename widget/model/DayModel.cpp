@@ -112,8 +112,6 @@ DayStyle StyleFromLayout(const WidgetLayout& layout) {
 
 DayView ComputeDay(FestivalStore* store, int32_t year, int32_t month, int32_t day, const DayStyle& style) {
     DayView v;
-    v.date = SolarDate{year, month, day, WeekdayOf(year, month, day)};
-
     v.text[kYearMonth] = FormatText(u"%04d年%d月", {year, month});
     v.text[kDay] = FormatText(u"%d", {day});
     const int32_t w = WeekdayIndex(year, month, day);

@@ -62,7 +62,6 @@ struct DayStyle {
 DayStyle StyleFromLayout(const WidgetLayout& layout);
 
 struct DayView {
-    SolarDate date{};                 // weekday = WeekdayOf
     bool lunarKnown = false;          // the engine converted the date
     std::u16string text[kTextLineCount];
     uint32_t dayColor = 0;            // weekday or weekend colour of the day number
