@@ -42,6 +42,21 @@ namespace calendar {
 // True when year/month/day names a real Gregorian day with year >= 1.
 bool IsValidSolarDate(int32_t year, int32_t month, int32_t day);
 
+// The Gregorian day after `d`, its weekday (1..7) moved on too.
+constexpr SolarDate NextDay(SolarDate d) {
+    if (++d.day > MonthLength(d.year, d.month)) {
+        d.day = 1;
+        if (++d.month > 12) {
+            d.month = 1;
+            ++d.year;
+        }
+    }
+    d.weekday = d.weekday % 7 + 1;
+    return d;
+}
+static_assert(NextDay({2024, 2, 28, 3}).day == 29 && NextDay({2023, 12, 31, 7}).year == 2024 &&
+              NextDay({2023, 12, 31, 7}).weekday == 1);
+
 }  // namespace calendar
 
 // Weekday, 0 = Monday .. 6 = Sunday; dates before 1752-09-03 use the Julian

@@ -43,18 +43,6 @@ std::string U8(const char16_t* s) { return s ? kv::text::ToUtf8(s) : std::string
 
 int32_t DayKey(const SolarDate& d) { return DayNumber(d); }
 
-SolarDate NextDay(SolarDate d) {
-    if (++d.day > calendar::MonthLength(d.year, d.month)) {
-        d.day = 1;
-        if (++d.month > 12) {
-            d.month = 1;
-            ++d.year;
-        }
-    }
-    d.weekday = d.weekday % 7 + 1;
-    return d;
-}
-
 std::string DateDigits(const SolarDate& d) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%04d%02d%02d", d.year, d.month, d.day);
@@ -127,10 +115,10 @@ struct RuleForm {
         if (freq == kWeekly) {
             const int32_t offset = ((weekday - WeekdayOf(start.year, start.month, start.day)) % 7 + 7) % 7;
             SolarDate d = start;
-            for (int32_t i = 0; i < offset; ++i) d = NextDay(d);
+            for (int32_t i = 0; i < offset; ++i) d = calendar::NextDay(d);
             for (int32_t k = DayKey(d); k <= to; k += 7) {
                 if (k > from) out.push_back(d);
-                for (int i = 0; i < 7; ++i) d = NextDay(d);
+                for (int i = 0; i < 7; ++i) d = calendar::NextDay(d);
             }
             return out;
         }
@@ -346,7 +334,7 @@ bool BuildEvents(FestivalStore* store, const ExportRange& range, std::vector<Cal
     if (!ExportDays(range, &b.first, &b.last, error)) return false;
     DaySource source(store, range.rules);
     const int32_t lastKey = DayKey(b.last);
-    for (SolarDate d = b.first;; d = NextDay(d)) {
+    for (SolarDate d = b.first;; d = calendar::NextDay(d)) {
         b.Day(source, d);
         if (DayKey(d) >= lastKey) break;
     }

@@ -19,17 +19,6 @@ icaltimetype Day(const SolarDate& d) {
     return t;
 }
 
-SolarDate DayAfter(SolarDate d) {
-    if (++d.day > calendar::MonthLength(d.year, d.month)) {
-        d.day = 1;
-        if (++d.month > 12) {
-            d.month = 1;
-            ++d.year;
-        }
-    }
-    return d;
-}
-
 // A TEXT value holds no control characters but the line break, which libical
 // escapes as \n: a carriage return (alone or before a line feed) becomes a
 // line break, other controls are left out.
@@ -65,7 +54,7 @@ icalcomponent* NewEvent(const CalendarEvent& e, std::time_t stamp) {
         icalcomponent_add_property(ev, icalproperty_new_dtstart(t));
     } else {
         icalcomponent_add_property(ev, icalproperty_new_dtstart(Day(e.start)));
-        icalcomponent_add_property(ev, icalproperty_new_dtend(Day(DayAfter(e.start))));
+        icalcomponent_add_property(ev, icalproperty_new_dtend(Day(calendar::NextDay(e.start))));
     }
     icalcomponent_add_property(ev, icalproperty_new_summary(TextValue(e.summary).c_str()));
     if (!e.description.empty()) icalcomponent_add_property(ev, icalproperty_new_description(TextValue(e.description).c_str()));
