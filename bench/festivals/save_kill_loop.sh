@@ -8,6 +8,7 @@
 #
 #   bench/festivals/save_kill_loop.sh [BUILD_DIR] [KILLS] [RECORDS]
 set -euo pipefail
+source "$(dirname "$0")/../kill_at_random.sh"
 BUILD="${1:-build}"
 KILLS="${2:-300}"
 RECORDS="${3:-200000}"
@@ -30,12 +31,7 @@ run_ms=$(((t1 - t0) / 1000000))
 others() { find "$OUTDIR" -mindepth 1 -maxdepth 1 ! -name "$(basename "$OUT")" | wc -l; }
 torn=0
 for ((i = 0; i < KILLS; i++)); do
-  "$ML" list "$IN" --save "$OUT" >/dev/null 2>&1 &
-  pid=$!
-  # A random moment within about 1.2 runs.
-  sleep "$(awk -v r="$RANDOM" -v ms="$run_ms" 'BEGIN { printf "%.4f", r / 32768 * ms * 1.2 / 1000 }')"
-  kill -9 "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  kill_at_random "$run_ms" 1.2 "$ML" list "$IN" --save "$OUT"  # within about 1.2 runs
   if [ -e "$OUT" ] && ! cmp -s "$OUT" "$WORK/ref.txt"; then torn=$((torn + 1)); fi
 done
 after_kills=$(others)

@@ -8,6 +8,7 @@
 #
 #   bench/widget/first_start_kill_loop.sh [BUILD_DIR] [KILLS]
 set -euo pipefail
+source "$(dirname "$0")/../kill_at_random.sh"
 BUILD="${1:-build}"
 KILLS="${2:-300}"
 HOMEDECK="$BUILD/platform/shell/homedeck"
@@ -31,11 +32,8 @@ temps() { find "$FOLDER" -maxdepth 1 -name '.*mltmp-*' -o -maxdepth 1 -name '*.t
 partial=0
 for ((i = 0; i < KILLS; i++)); do
   rm -f "$INI"
-  env -u DISPLAY -u WAYLAND_DISPLAY "$HOMEDECK" --headless --at "2010-02-14 12:00:00" --run-for 1 >/dev/null 2>&1 &
-  pid=$!  # env replaces itself with homedeck: the same process
-  sleep "$(awk -v r="$RANDOM" -v ms="$run_ms" 'BEGIN { printf "%.4f", r / 32768 * ms / 1000 }')"
-  kill -9 "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  # env replaces itself with homedeck: the killed process is homedeck.
+  kill_at_random "$run_ms" 1 env -u DISPLAY -u WAYLAND_DISPLAY "$HOMEDECK" --headless --at "2010-02-14 12:00:00" --run-for 1
   if [ -e "$INI" ] && ! cmp -s "$INI" "$ROOT/reference.ini"; then partial=$((partial + 1)); fi
 done
 after_kills=$(temps)

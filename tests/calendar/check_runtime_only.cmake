@@ -12,8 +12,9 @@ foreach(var NM CXX LIB)
   endif()
 endforeach()
 
-# Names printed by `nm --format=posix`: one "name type ..." per line.
-function(symbols out)
+# Names printed by `nm --format=posix` (one "name type ..." per line) whose
+# type matches the regular expression TYPES.
+function(symbols out types)
   execute_process(COMMAND ${NM} --format=posix ${ARGN}
                   OUTPUT_VARIABLE text ERROR_VARIABLE err RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
@@ -22,7 +23,7 @@ function(symbols out)
   string(REGEX MATCHALL "[^\n]+" lines "${text}")
   set(names "")
   foreach(line IN LISTS lines)
-    if(line MATCHES "^([^ ]+) [A-Za-z] ")
+    if(line MATCHES "^([^ ]+) ${types}( |$)")
       list(APPEND names "${CMAKE_MATCH_1}")
     endif()
   endforeach()
@@ -30,21 +31,10 @@ function(symbols out)
 endfunction()
 
 # Strong undefined references (type U; weak ones may stay unresolved).
-execute_process(COMMAND ${NM} --format=posix --undefined-only ${LIB}
-                OUTPUT_VARIABLE text RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "check_runtime_only: cannot read ${LIB}")
-endif()
-string(REGEX MATCHALL "[^\n]+" lines "${text}")
-set(undefined "")
-foreach(line IN LISTS lines)
-  if(line MATCHES "^([^ ]+) U")
-    list(APPEND undefined "${CMAKE_MATCH_1}")
-  endif()
-endforeach()
+symbols(undefined "U" --undefined-only ${LIB})
 list(REMOVE_DUPLICATES undefined)
 
-symbols(own --defined-only ${LIB})
+symbols(own "[A-Za-z]" --defined-only ${LIB})
 
 # The runtime's exported symbols.
 set(runtime "")
@@ -54,12 +44,12 @@ foreach(file libstdc++.so libm.so.6 libc.so.6 libgcc_s.so.1)
     message(FATAL_ERROR "check_runtime_only: ${CXX} does not find ${file}")
   endif()
   get_filename_component(path "${path}" REALPATH)
-  symbols(names --dynamic --defined-only "${path}")
+  symbols(names "[A-Za-z]" --dynamic --defined-only "${path}")
   list(APPEND runtime ${names})
 endforeach()
 execute_process(COMMAND ${CXX} -print-libgcc-file-name OUTPUT_VARIABLE libgcc OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(EXISTS "${libgcc}")
-  symbols(names --defined-only "${libgcc}")
+  symbols(names "[A-Za-z]" --defined-only "${libgcc}")
   list(APPEND runtime ${names})
 endif()
 # Versioned names ("memcpy@@GLIBC_2.14") count under their plain name.

@@ -6,6 +6,7 @@
 #include "editor/Ui_FestivalEdit.h"
 #include "platform/kv/controls/KvSetDaily.h"
 #include "tests/editor/EditorTestUtil.h"
+#include "tests/festivals/TestFiles.h"
 
 using namespace edtest;
 
@@ -28,15 +29,7 @@ protected:
     }
     static FestivalRecord Record(int kind, int reminderKind, int y, int m, int d, const char16_t* name,
                                  const char16_t* detail) {
-        FestivalRecord r;
-        r.kind = kind;
-        r.reminderKind = reminderKind;
-        r.year = y;
-        r.month = m;
-        r.day = d;
-        if (name) AssignWideCopy(&r.name, name, 0);
-        if (detail) AssignWideCopy(&r.detail, detail, 0);
-        return r;
+        return festtest::MakeRecord(kind, y, m, d, name, detail, reminderKind);
     }
     static std::string Describe(const FestivalRecord& r) {
         return std::to_string(r.kind) + "/" + std::to_string(r.reminderKind) + " " + std::to_string(r.year) + "-" +

@@ -15,21 +15,8 @@ BUILD="$1"
 HOMEDECK="$BUILD/platform/shell/homedeck"
 BRIMWELL="$BUILD/editor/Brimwell"
 MOONLEAF="$BUILD/tools/moonleaf/moonleaf"
-for p in "$HOMEDECK" "$BRIMWELL" "$MOONLEAF"; do [ -x "$p" ] || { echo "missing $p"; exit 1; }; done
-
-ROOT="$(mktemp -d)"
-HPID=""
-cleanup() {
-  [ -n "$HPID" ] && kill "$HPID" 2>/dev/null || true
-  rm -rf "$ROOT"
-}
-trap cleanup EXIT
-export MOONLEAF_ROOT="$ROOT/device"
-LIST="$MOONLEAF_ROOT/Widgets/Moonleaf/sys_festivals.txt"
-KEY='HKLM\SOFTWARE\Corvane\Homedeck\Main\WidgetMoonleaf'
-unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
-
-mkdir -p "$(dirname "$LIST")"
+PROGRAMS=("$HOMEDECK" "$BRIMWELL" "$MOONLEAF")
+source "$(dirname "$0")/e2e_device.sh"
 printf '#农历生日\n[LunarBirth]\n19400101|爷爷|爷爷%%d岁生日\n' | iconv -f UTF-8 -t GB18030 > "$LIST"
 
 refresh_value() {  # FestRefreshReq as a decimal number, or "none"
@@ -44,7 +31,7 @@ refresh_value() {  # FestRefreshReq as a decimal number, or "none"
 
 "$HOMEDECK" --headless --at "2010-02-14 12:00:00" --dump --snapshot "$ROOT/homedeck.png" \
   > "$ROOT/homedeck.dump" 2> "$ROOT/homedeck.err" &
-HPID=$!
+BG_PID=$!
 
 # The live widget's first tick creates FestRefreshReq = 0 (a widget that takes requests).
 for _ in $(seq 1 100); do
@@ -95,9 +82,9 @@ taken_ms=$(( ($(date +%s%N) - t0) / 1000000 ))
 echo "widget took the refresh request ${taken_ms} ms after Brimwell exited"
 
 sleep 0.3  # the tick that took it also repainted; let the frame settle
-kill -TERM "$HPID"
-wait "$HPID" || true
-HPID=""
+kill -TERM "$BG_PID"
+wait "$BG_PID" || true
+BG_PID=""
 
 # The lunar-birthday icon (the first EventIcon) is shown...
 icon="$(grep -m1 'EventIcon' "$ROOT/homedeck.dump" || true)"

@@ -10,21 +10,8 @@ set -euo pipefail
 BUILD="$1"
 BRIMWELL="$BUILD/editor/Brimwell"
 MOONLEAF="$BUILD/tools/moonleaf/moonleaf"
-for p in "$BRIMWELL" "$MOONLEAF"; do [ -x "$p" ] || { echo "missing $p"; exit 1; }; done
-
-ROOT="$(mktemp -d)"
-APID=""
-cleanup() {
-  [ -n "$APID" ] && kill "$APID" 2>/dev/null || true
-  rm -rf "$ROOT"
-}
-trap cleanup EXIT
-export MOONLEAF_ROOT="$ROOT/device"
-LIST="$MOONLEAF_ROOT/Widgets/Moonleaf/sys_festivals.txt"
-KEY='HKLM\SOFTWARE\Corvane\Homedeck\Main\WidgetMoonleaf'
-unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
-
-mkdir -p "$(dirname "$LIST")"
+PROGRAMS=("$BRIMWELL" "$MOONLEAF")
+source "$(dirname "$0")/e2e_device.sh"
 printf '#农历生日\n[LunarBirth]\n19550826|爸爸|爸爸%%d岁生日\n' | iconv -f UTF-8 -t GB18030 > "$LIST"
 # A widget that takes refresh requests, so the editor starts normally.
 "$MOONLEAF" reg set "$KEY" FestRefreshReq dword 0 >/dev/null
@@ -54,7 +41,7 @@ messagebox 2
 ANSWERS
 "$BRIMWELL" --headless --real-time --script "$ROOT/touches.txt" --answers "$ROOT/answers.txt" --run-for 9 \
   > "$ROOT/a.out" 2> "$ROOT/a.err" &
-APID=$!
+BG_PID=$!
 sleep 1.5
 
 # B: a second editor on the same list ends at once, having changed nothing.
@@ -73,8 +60,8 @@ echo "second editor refused: $(head -1 "$ROOT/b.err")"
 # Another program adds a record while A is still editing.
 printf '19800101|姐姐|外部添加\n' | iconv -f UTF-8 -t GB18030 >> "$LIST"
 
-wait "$APID" || { echo "editor A failed"; cat "$ROOT/a.err"; exit 1; }
-APID=""
+wait "$BG_PID" || { echo "editor A failed"; cat "$ROOT/a.err"; exit 1; }
+BG_PID=""
 saved="$(iconv -f GB18030 -t UTF-8 "$LIST")"
 expected="$(printf '#农历生日\n[LunarBirth]\n19550826|爸爸|爸爸%%d岁生日\n19800101|姐姐|外部添加\n19900101|阿福|阿福生日')"
 [ "$saved" = "$expected" ] || { echo "after A's save the list reads:"; echo "$saved"; cat "$ROOT/a.err"; exit 1; }

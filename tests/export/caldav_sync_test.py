@@ -2,7 +2,6 @@
 """`moonleaf sync` against a real CalDAV server (Radicale, started here on
 127.0.0.1 with a temporary storage folder and an owner-only password file),
 read back with an independent client (python3-caldav)."""
-import argparse
 import os
 import re
 import socket
@@ -304,8 +303,4 @@ class CalDavSyncTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--moonleaf", required=True)
-    args, rest = parser.parse_known_args()
-    MOONLEAF = os.path.abspath(args.moonleaf)
-    unittest.main(argv=[sys.argv[0]] + rest)
+    H.run_tests(sys.modules[__name__])

@@ -1,9 +1,12 @@
 """Shared by the export tests: a festival list full of awkward cases, the
 moonleaf program, and reading an exported calendar back with an independent
 parser (python3-icalendar) and rule expansion (python3-dateutil)."""
+import argparse
 import datetime
 import os
 import subprocess
+import sys
+import unittest
 
 from dateutil import rrule
 from icalendar import Calendar
@@ -135,3 +138,13 @@ def day_lines(moonleaf, date, list_path, env):
         else:
             lines[key] = value
     return lines, entries
+
+
+def run_tests(module):
+    """Runs `module`'s tests with module.MOONLEAF set from the required
+    --moonleaf option; other arguments go to unittest."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--moonleaf", required=True)
+    args, rest = parser.parse_known_args()
+    module.MOONLEAF = os.path.abspath(args.moonleaf)
+    unittest.main(module=module, argv=[sys.argv[0]] + rest)

@@ -2,7 +2,6 @@
 """`moonleaf ics` read back by python3-icalendar (rules expanded by
 python3-dateutil) and compared, day by day over ten years, with the widget's
 own lines from `moonleaf day`; then imported into khal."""
-import argparse
 import concurrent.futures
 import datetime
 import os
@@ -254,8 +253,4 @@ class IcsExportTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--moonleaf", required=True)
-    args, rest = parser.parse_known_args()
-    MOONLEAF = os.path.abspath(args.moonleaf)
-    unittest.main(argv=[sys.argv[0]] + rest)
+    H.run_tests(sys.modules[__name__])

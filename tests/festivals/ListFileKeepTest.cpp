@@ -53,19 +53,6 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-FestivalRecord NewRecord(int32_t kind, int32_t year, int32_t month, int32_t day, const char16_t* name,
-                         const char16_t* detail, int32_t reminderKind = 0) {
-    FestivalRecord r;
-    r.kind = kind;
-    r.year = year;
-    r.month = month;
-    r.day = day;
-    r.reminderKind = reminderKind;
-    if (name) r.name.Assign(name, 0);
-    r.detail.Assign(detail, 0);
-    return r;
-}
-
 }  // namespace
 
 TEST(ListFileKeep, UnchangedListSavesByteForByteInEveryForm) {
@@ -92,19 +79,19 @@ TEST(ListFileKeep, EditsChangeOnlyTheirOwnLines) {
     } kCases[] = {
         {"add a lunar birthday: after the last record of its section",
          [](FestivalStore& s) {
-             const FestivalRecord r = NewRecord(LunarBirth, 1990, 2, 30, u"小弟", u"小弟生日");
+             const FestivalRecord r = festtest::MakeRecord(LunarBirth, 1990, 2, 30, u"小弟", u"小弟生日");
              s.AddCopy(&r);
          },
          Replaced(text, "date without zero padding\r\n", "date without zero padding\r\n19900230|小弟|小弟生日\n")},
         {"add to a section the file lacks: before the unterminated last line",
          [](FestivalStore& s) {
-             const FestivalRecord r = NewRecord(SolarHoliday, 0, 5, 1, u"劳动节", u"放假");
+             const FestivalRecord r = festtest::MakeRecord(SolarHoliday, 0, 5, 1, u"劳动节", u"放假");
              s.AddCopy(&r);
          },
          Replaced(text, "tail without", "#公历假日\n[SolarHoliday]\n00000501|劳动节|放假\ntail without")},
         {"add a reminder",
          [](FestivalStore& s) {
-             const FestivalRecord r = NewRecord(SolarRemind, 15, 0, 0, nullptr, u"交房租", Monthly);
+             const FestivalRecord r = festtest::MakeRecord(SolarRemind, 15, 0, 0, nullptr, u"交房租", Monthly);
              s.AddCopy(&r);
          },
          Replaced(text, "5|每周|周五\n", "5|每周|周五\n15|每月|交房租\n")},
@@ -138,7 +125,7 @@ TEST(ListFileKeep, EditsChangeOnlyTheirOwnLines) {
 TEST(ListFileKeep, NewListIsWrittenInTheAnsiForm) {
     FestivalStore store;
     EXPECT_FALSE(store.HasUnsavedChanges());
-    const FestivalRecord r = NewRecord(Lunar, 0, 8, 15, u"中秋", u"团圆");
+    const FestivalRecord r = festtest::MakeRecord(Lunar, 0, 8, 15, u"中秋", u"团圆");
     store.AddCopy(&r);
     EXPECT_TRUE(store.HasUnsavedChanges());
     EXPECT_EQ(store.FileEncoding(), TextEncoding::NoMark);
@@ -163,7 +150,7 @@ TEST(ListFileKeep, ChangesOnDiskAreSeenAndMerged) {
     // Here: 妈妈 changed, 哥哥 deleted, 小妹 added.
     mine.ListAt(LunarBirth, 1)->detail.Assign(u"b2", 0);
     mine.ListAt(LunarBirth, 2)->deleted = 1;
-    const FestivalRecord sister = NewRecord(LunarBirth, 1990, 1, 1, u"小妹", u"d");
+    const FestivalRecord sister = festtest::MakeRecord(LunarBirth, 1990, 1, 1, u"小妹", u"d");
     mine.AddCopy(&sister);
     // There: 爸爸 changed, 姐姐 added; the same size must not hide it.
     const std::string theirs = "[LunarBirth]\n19550826|爸爸|A\n19600101|妈妈|b\n19700101|哥哥|c\n19800101|姐姐|e\n";

@@ -35,33 +35,21 @@ std::string EmptyStoreText() {
     return s;
 }
 
-FestivalRecord Make(int32_t kind, int32_t year, int32_t month, int32_t day, const char16_t* name,
-                    const char16_t* detail, int32_t reminderKind = 0) {
-    FestivalRecord r;
-    r.kind = kind;
-    r.year = year;
-    r.month = month;
-    r.day = day;
-    r.reminderKind = reminderKind;
-    if (name) AssignWideCopy(&r.name, name, 0);
-    AssignWideCopy(&r.detail, detail, 0);
-    return r;
-}
 
 // A store with something in every kind, non-GBK characters included.
 void Fill(FestivalStore& store) {
     const FestivalRecord records[] = {
-        Make(LunarBirth, 1980, 3, 16, u"妈妈", u"妈妈%d岁生日"),
-        Make(LunarBirth, 0, 12, 30, u"\U0001F382𠀀", u"非GBK字符"),  // emoji, CJK extension B
-        Make(SolarBirth, 2000, 2, 29, u"A", u""),
-        Make(Lunar, 0, 1, 15, u"元宵", u"d|e"),
-        Make(Solar, 0, 10, 1, u"国庆", u"€ ¥ é"),
-        Make(LunarHoliday, 0, 8, 15, u"中秋", u"x"),
-        Make(SolarHoliday, 2010, 5, 1, u"劳动", u"y"),
-        Make(SolarRemind, 5, 0, 0, nullptr, u"C", Weekly),
-        Make(SolarRemind, 31, 0, 0, nullptr, u"M", Monthly),
-        Make(SolarRemind, 2010, 10, 1, nullptr, u"D", CountDown),
-        Make(SolarRemind, 2009, 1, 2, nullptr, u"U", CountUp),
+        festtest::MakeRecord(LunarBirth, 1980, 3, 16, u"妈妈", u"妈妈%d岁生日"),
+        festtest::MakeRecord(LunarBirth, 0, 12, 30, u"\U0001F382𠀀", u"非GBK字符"),  // emoji, CJK extension B
+        festtest::MakeRecord(SolarBirth, 2000, 2, 29, u"A", u""),
+        festtest::MakeRecord(Lunar, 0, 1, 15, u"元宵", u"d|e"),
+        festtest::MakeRecord(Solar, 0, 10, 1, u"国庆", u"€ ¥ é"),
+        festtest::MakeRecord(LunarHoliday, 0, 8, 15, u"中秋", u"x"),
+        festtest::MakeRecord(SolarHoliday, 2010, 5, 1, u"劳动", u"y"),
+        festtest::MakeRecord(SolarRemind, 5, 0, 0, nullptr, u"C", Weekly),
+        festtest::MakeRecord(SolarRemind, 31, 0, 0, nullptr, u"M", Monthly),
+        festtest::MakeRecord(SolarRemind, 2010, 10, 1, nullptr, u"D", CountDown),
+        festtest::MakeRecord(SolarRemind, 2009, 1, 2, nullptr, u"U", CountUp),
     };
     for (const auto& r : records) ASSERT_TRUE(store.AddCopy(&r));
 }
@@ -72,7 +60,7 @@ TEST(ListFileWriter, EmptyStoreIsFourteenLines) {
     FestivalStore store;
     EXPECT_EQ(festivals::ListFileText(store), EmptyStoreText());
     // All records deleted: the same.
-    FestivalRecord r = Make(Solar, 2010, 1, 1, u"A", u"B");
+    FestivalRecord r = festtest::MakeRecord(Solar, 2010, 1, 1, u"A", u"B");
     r.deleted = 1;
     store.AddCopy(&r);
     EXPECT_EQ(festivals::ListFileText(store), EmptyStoreText());
@@ -84,16 +72,16 @@ TEST(ListFileWriter, RecordLines) {
         FestivalRecord record;
         std::string line;  // the line after the kind's header
     } kCases[] = {
-        {"lunar birthday", Make(LunarBirth, 1980, 3, 16, u"A", u"B"), "19800316|A|B\n"},
-        {"no year", Make(LunarBirth, 0, 3, 16, u"A", u"B"), "00000316|A|B\n"},
-        {"weekly", Make(SolarRemind, 5, 0, 0, nullptr, u"C", Weekly), "5|\xC3\xBF\xD6\xDC|C\n"},     // 每周
-        {"monthly", Make(SolarRemind, 31, 0, 0, nullptr, u"C", Monthly), "31|\xC3\xBF\xD4\xC2|C\n"},  // 每月
-        {"count-down", Make(SolarRemind, 2010, 10, 1, nullptr, u"C", CountDown), "20101001|\xB5\xB9\xBC\xC6|C\n"},
-        {"count-up", Make(SolarRemind, 2010, 10, 1, nullptr, u"C", CountUp), "20101001|\xCB\xB3\xBC\xC6|C\n"},
-        {"bars and GBK text unchanged", Make(Solar, 2010, 1, 1, u"a|b", u"生|日"),
+        {"lunar birthday", festtest::MakeRecord(LunarBirth, 1980, 3, 16, u"A", u"B"), "19800316|A|B\n"},
+        {"no year", festtest::MakeRecord(LunarBirth, 0, 3, 16, u"A", u"B"), "00000316|A|B\n"},
+        {"weekly", festtest::MakeRecord(SolarRemind, 5, 0, 0, nullptr, u"C", Weekly), "5|\xC3\xBF\xD6\xDC|C\n"},     // 每周
+        {"monthly", festtest::MakeRecord(SolarRemind, 31, 0, 0, nullptr, u"C", Monthly), "31|\xC3\xBF\xD4\xC2|C\n"},  // 每月
+        {"count-down", festtest::MakeRecord(SolarRemind, 2010, 10, 1, nullptr, u"C", CountDown), "20101001|\xB5\xB9\xBC\xC6|C\n"},
+        {"count-up", festtest::MakeRecord(SolarRemind, 2010, 10, 1, nullptr, u"C", CountUp), "20101001|\xCB\xB3\xBC\xC6|C\n"},
+        {"bars and GBK text unchanged", festtest::MakeRecord(Solar, 2010, 1, 1, u"a|b", u"生|日"),
          "20100101|a|b|\xC9\xFA|\xC8\xD5\n"},
-        {"character outside GBK", Make(Solar, 2010, 1, 1, u"\U0001F600", u"x"), "20100101|\x94\x39\xFC\x36|x\n"},
-        {"wide numbers", Make(Solar, 12345, 123, -1, u"n", u"d"), "12345123-1|n|d\n"},
+        {"character outside GBK", festtest::MakeRecord(Solar, 2010, 1, 1, u"\U0001F600", u"x"), "20100101|\x94\x39\xFC\x36|x\n"},
+        {"wide numbers", festtest::MakeRecord(Solar, 12345, 123, -1, u"n", u"d"), "12345123-1|n|d\n"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -113,9 +101,9 @@ TEST(ListFileWriter, WriteThenReadKeepsEveryRecordInOrder) {
     FestivalStore store;
     Fill(store);
     // Order within a kind: the file's, then the ones added since.
-    FestivalRecord late = Make(LunarBirth, 1990, 1, 1, u"后加", u"z");
+    FestivalRecord late = festtest::MakeRecord(LunarBirth, 1990, 1, 1, u"后加", u"z");
     store.AddCopy(&late);
-    FestivalRecord gone = Make(Solar, 1990, 1, 1, u"删", u"z");
+    FestivalRecord gone = festtest::MakeRecord(Solar, 1990, 1, 1, u"删", u"z");
     gone.deleted = 1;
     store.AddCopy(&gone);
 
@@ -134,7 +122,7 @@ TEST(ListFileWriter, WriteThenReadKeepsEveryRecordInOrder) {
 
 TEST(ListFileWriter, NameWithBarMovesIntoDetail) {
     FestivalStore store, back;
-    FestivalRecord r = Make(Solar, 2010, 1, 1, u"a|b", u"c|d");
+    FestivalRecord r = festtest::MakeRecord(Solar, 2010, 1, 1, u"a|b", u"c|d");
     store.AddCopy(&r);
     ASSERT_TRUE(back.LoadBytes(festivals::ListFileText(store)));
     EXPECT_EQ(Dump(back), std::vector<std::string>{"4 2010 1 1 <a> <b|c|d>"});

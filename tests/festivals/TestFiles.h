@@ -63,4 +63,18 @@ inline std::vector<std::string> Dump(const FestivalStore& store) {
     return out;
 }
 
+// A record with heap copies of its texts (a null name or detail stays null).
+inline FestivalRecord MakeRecord(int32_t kind, int32_t year, int32_t month, int32_t day, const char16_t* name,
+                                 const char16_t* detail, int32_t reminderKind = 0) {
+    FestivalRecord r;
+    r.kind = kind;
+    r.year = year;
+    r.month = month;
+    r.day = day;
+    r.reminderKind = reminderKind;
+    if (name) AssignWideCopy(&r.name, name, 0);
+    if (detail) AssignWideCopy(&r.detail, detail, 0);
+    return r;
+}
+
 }  // namespace festtest
